@@ -1,8 +1,84 @@
+// Juice Jar: the game executable.
+#include <chrono>
 #include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "app/juicejar/CommandLine.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
-int main() {
+namespace {
+
+// Until the game scene exists: a small scene whose components report what the engine runs.
+class DemoSpinner : public engine::Component {
+public:
+    void Awake() override { engine::Log::Info("demo: Awake on " + name()); }
+    void Start() override {
+        engine::Log::Info("demo: Start");
+        StartRoutine(Heartbeat());
+    }
+    void Update() override { transform()->Rotate({0, 0, 90 * engine::Time::deltaTime()}); }
+    void OnDestroy() override {
+        engine::Log::Info("demo: OnDestroy after " + std::to_string(beats_) + " beats, angle " +
+                          std::to_string(static_cast<int>(transform()->localEulerAngles().z)));
+    }
+
+private:
+    engine::Routine Heartbeat() {
+        for (;;) {
+            co_await engine::Wait(1.0);
+            ++beats_;
+            engine::Log::Info("demo: beat " + std::to_string(beats_) + " at t=" +
+                              std::to_string(engine::Time::time()));
+        }
+    }
+    int beats_ = 0;
+};
+
+void BuildDemoScene(engine::Scene&) {
+    auto* spinner = engine::GameObject::Create("Spinner");
+    spinner->AddComponent<DemoSpinner>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "juicejar: %s\n%s", parsed.error.c_str(), app::Usage(argv[0]).c_str());
+        return 2;
+    }
+    const app::Options& opt = parsed.options;
+    if (opt.help) {
+        std::fputs(app::Usage(argv[0]).c_str(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("juicejar %s\n", JJ_VERSION);
+        return 0;
+    }
+
     engine::Log::Info("Juice Jar " JJ_VERSION);
+    engine::SceneManager::RegisterScene("Demo", BuildDemoScene);
+    engine::SceneManager::LoadScene("Demo");
+
+    engine::Engine& eng = engine::Engine::Get();
+    const long frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 300 : 600);
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    for (long i = 0; i < frames; ++i) {
+        if (opt.headless) {
+            eng.Tick(1.0 / 60.0);
+            continue;
+        }
+        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+        const auto now = clock::now();
+        eng.Tick(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    engine::Engine::Reset();
     return 0;
 }

@@ -1,0 +1,73 @@
+#include "app/juicejar/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            r.options.headless = true;
+        } else if (a == "--frames") {
+            const std::string* v = value("a number of frames");
+            if (!v) return r;
+            if (!ParseNumber(*v, r.options.frames) || r.options.frames < 0) {
+                r.error = "--frames needs a non-negative number, not '" + *v + "'";
+                return r;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value("a number");
+            if (!v) return r;
+            std::uint32_t s = 0;
+            if (!ParseNumber(*v, s)) {
+                r.error = "--seed needs a number from 0 to 4294967295, not '" + *v + "'";
+                return r;
+            }
+            r.options.seed = s;
+        } else if (a == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (!v) return r;
+            r.options.dataDir = *v;
+        } else if (a == "--help" || a == "-h") {
+            r.options.help = true;
+        } else if (a == "--version") {
+            r.options.version = true;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+std::string Usage(const std::string& program) {
+    return "usage: " + program +
+           " [options]\n"
+           "  --headless        no window and no audio device\n"
+           "  --frames N        run N frames, then exit\n"
+           "  --seed N          seed the random generator (reproducible play)\n"
+           "  --data-dir DIR    folder for saved data (default: $XDG_DATA_HOME/juicejar)\n"
+           "  --version         print the version and exit\n"
+           "  --help            print this text and exit\n";
+}
+
+}  // namespace app

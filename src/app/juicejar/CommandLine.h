@@ -1,0 +1,27 @@
+#pragma once
+// The game executable's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    long frames = -1;  // -1: run until the window closes
+    std::optional<std::uint32_t> seed;
+    std::string dataDir;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: bad command line
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage(const std::string& program);
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include "engine/core/Component.h"
+
+#include <cxxabi.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::name() const {
+    static const std::string none;
+    return gameObject_ ? gameObject_->name() : none;
+}
+
+std::string Component::TypeName() const {
+    int status = 0;
+    const char* mangled = typeid(*this).name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string full = (status == 0 && demangled) ? demangled : mangled;
+    std::free(demangled);
+    const auto colon = full.rfind("::");
+    return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroying_;
+}
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (!gameObject_ || destroying_ || !gameObject_->activeInHierarchy() || !awakeCalled_) return;
+    Engine& e = Engine::Get();
+    if (value) {
+        e.ActivateComponent(this);
+    } else if (live_) {
+        // Disabling keeps the component's routines running; only deactivation stops them.
+        live_ = false;
+        e.Unregister(this);
+        OnDisable();
+    }
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_) {
+        Log::Warning("Routine couldn't be started because the game object '" + name() + "' is inactive!");
+        return 0;
+    }
+    return Engine::Get().StartRoutine(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) { Engine::Get().StopRoutine(this, id); }
+void Component::StopAllRoutines() { Engine::Get().StopRoutines(this); }
+
+void Component::RegisterHandler(std::string name, Handler handler) {
+    if (!handlers_) handlers_ = std::make_unique<HandlerMap>();
+    (*handlers_)[std::move(name)] = std::move(handler);
+}
+
+void Component::RegisterHandler(std::string name, std::function<void()> handler) {
+    RegisterHandler(std::move(name), Handler([h = std::move(handler)](const std::any&) { h(); }));
+}
+
+bool Component::HasHandler(std::string_view name) const {
+    return handlers_ && handlers_->find(std::string(name)) != handlers_->end();
+}
+
+bool Component::CallHandler(std::string_view name, const std::any& arg) {
+    if (!handlers_) return false;
+    auto it = handlers_->find(std::string(name));
+    if (it == handlers_->end()) return false;
+    Handler h = it->second;  // the handler may replace itself
+    h(arg);
+    return true;
+}
+
+void Component::Invoke(std::string name, float delay) { InvokeRepeating(std::move(name), delay, 0.f); }
+
+void Component::InvokeRepeating(std::string name, float delay, float repeatRate) {
+    Engine& e = Engine::Get();
+    e.invokes_.push_back({Ref<Component>(this), std::move(name), e.time_ + std::max(0.f, delay), repeatRate, false});
+}
+
+void Component::CancelInvoke() {
+    for (auto& inv : Engine::Get().invokes_) {
+        if (inv.host.Get() == this) inv.cancelled = true;
+    }
+}
+
+void Component::CancelInvoke(std::string_view name) {
+    for (auto& inv : Engine::Get().invokes_) {
+        if (inv.host.Get() == this && inv.name == name) inv.cancelled = true;
+    }
+}
+
+bool Component::IsInvoking(std::string_view name) const {
+    for (const auto& inv : Engine::Get().invokes_) {
+        if (inv.host.Get() == this && inv.name == name && !inv.cancelled) return true;
+    }
+    return false;
+}
+
+}  // namespace engine

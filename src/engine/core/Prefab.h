@@ -1,0 +1,37 @@
+#pragma once
+// Prefabs are named builder functions registered under resource paths ("Prefab/Theme/theme_3").
+// Loading one gives its dormant asset object (built once, never awake); Instantiate makes live
+// copies. An object built from a prefab is copied by building the prefab again; any other object
+// is deep-copied component by component (components must implement Clone).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+struct PrefabAsset {
+    std::string path;
+    std::function<void(GameObject& root)> build;
+};
+
+class Prefabs {
+public:
+    // The builder fills the root it is given (named after the last part of the path).
+    static void Register(const std::string& path, std::function<void(GameObject& root)> build);
+    static bool Has(const std::string& path);
+    // The asset object of a registered prefab, or nullptr and a warning.
+    static GameObject* Load(const std::string& path);
+    // Forgets the loaded asset objects (they are destroyed with the engine); builders stay.
+    static void ForgetLoaded();
+};
+
+// A live copy of original under parent (or a root of the scene being built / the active scene),
+// named original's name + "(Clone)". With worldPositionStays the copy keeps original's world
+// placement; otherwise original's local values are used under the new parent.
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+// Instantiate of the prefab at path; nullptr if there is none.
+GameObject* Instantiate(const std::string& prefabPath, Transform* parent = nullptr);
+
+}  // namespace engine
