@@ -49,6 +49,16 @@ fs::path Resources::AssetRoot() {
     return cached;
 }
 
+fs::path Resources::GeneratedRoot() {
+    if (const char* env = std::getenv("JUICEJAR_GEN_ASSETS"); env && *env) return fs::path(env);
+    std::error_code ec;
+    const fs::path exeDir = ExecutableDir();
+    for (const fs::path& p : {exeDir / "assets-gen", exeDir / ".." / "share" / "juicejar" / "assets-gen"}) {
+        if (!exeDir.empty() && fs::is_directory(p, ec)) return p;
+    }
+    return {};
+}
+
 void Resources::SetAssetRoot(fs::path root) { ExplicitRoot() = std::move(root); }
 
 bool Resources::IsSafeRelative(std::string_view path) {
@@ -67,13 +77,16 @@ std::optional<fs::path> Resources::Resolve(std::string_view path,
         Log::Warning("Resources: refused path outside the assets folder: " + std::string(path));
         return std::nullopt;
     }
-    const fs::path base = AssetRoot() / std::string(path);
     std::error_code ec;
-    if (fs::is_regular_file(base, ec)) return base;
-    for (std::string_view ext : extensions) {
-        fs::path candidate = base;
-        candidate += std::string(ext);
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+    for (const fs::path& root : {AssetRoot(), GeneratedRoot()}) {
+        if (root.empty()) continue;
+        const fs::path base = root / std::string(path);
+        if (fs::is_regular_file(base, ec)) return base;
+        for (std::string_view ext : extensions) {
+            fs::path candidate = base;
+            candidate += std::string(ext);
+            if (fs::is_regular_file(candidate, ec)) return candidate;
+        }
     }
     return std::nullopt;
 }

@@ -15,6 +15,9 @@ public:
     // executable, else the installed share folder, else "./assets".
     static std::filesystem::path AssetRoot();
     static void SetAssetRoot(std::filesystem::path root);  // empty path: look it up again
+    // Assets made at build time (atlases, sounds): $JUICEJAR_GEN_ASSETS, else "assets-gen" beside
+    // the executable, else the installed share folder's "assets-gen". Searched after AssetRoot.
+    static std::filesystem::path GeneratedRoot();
 
     // The file for a resource path, trying the path as given and then with each extension.
     // Paths that leave the assets folder (absolute, "..") are refused.
