@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "app/juicejar/CommandLine.h"
+
+using app::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/jj"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/jj");
+    EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
+    EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
+    EXPECT_EQ(ParseCommandLine({}).options.frames, -1);
+}
+
+TEST(CommandLine, RejectsBadInputWithAReason) {
+    const struct {
+        std::vector<std::string> args;
+        const char* fragment;
+    } cases[] = {
+        {{"--frames"}, "needs"},
+        {{"--frames", "-3"}, "non-negative"},
+        {{"--frames", "12x"}, "non-negative"},
+        {{"--seed", "99999999999"}, "--seed"},
+        {{"--data-dir"}, "needs"},
+        {{"--what"}, "unknown option"},
+    };
+    for (const auto& c : cases) {
+        const auto r = ParseCommandLine(c.args);
+        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+    }
+}
