@@ -14,6 +14,8 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
+// Counting replacement of the global allocator; g++ cannot see that new and free pair up here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

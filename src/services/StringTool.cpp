@@ -69,7 +69,7 @@ std::string Grouped(double v, int decimals) {
     const std::size_t begin = s[0] == '-' ? 1 : 0;
     std::size_t end = s.find('.');
     if (end == std::string::npos) end = s.size();
-    for (std::size_t i = end; i > begin + 3; i -= 3) s.insert(i - 3, ",");
+    for (std::size_t i = end; i > begin + 3; i -= 3) s.insert(i - 3, 1, ',');
     return s;
 }
 
@@ -84,7 +84,7 @@ std::string Exponent(double v, int decimals, char letter) {
     const std::string mantissa = s.substr(0, at);
     const char sign = s[at + 1];
     std::string digits = s.substr(at + 2);
-    while (digits.size() < 3) digits.insert(0, "0");
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
     return mantissa + letter + sign + digits;
 }
 
