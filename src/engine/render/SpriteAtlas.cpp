@@ -1,0 +1,131 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+namespace {
+
+std::unordered_map<std::string, std::shared_ptr<SpriteAtlas>>& Cache() {
+    static std::unordered_map<std::string, std::shared_ptr<SpriteAtlas>> cache;
+    return cache;
+}
+
+bool ReadNumbers(const nlohmann::json& j, std::size_t count, float* out) {
+    if (!j.is_array() || j.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
+    const std::string key(path);
+    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    auto file = Resources::Resolve(std::string(path) + ".atlas.json");
+    if (!file) {
+        Log::Warning("SpriteAtlas: no atlas at " + key);
+        return nullptr;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (!in && !in.eof()) {
+        Log::Warning("SpriteAtlas: cannot read " + file->string());
+        return nullptr;
+    }
+    const std::string stem = std::filesystem::path(key).filename().string();
+    auto atlas = Parse(ss.str(), file->parent_path().string(), stem);
+    if (atlas) Cache()[key] = atlas;
+    return atlas;
+}
+
+void SpriteAtlas::ClearCache() { Cache().clear(); }
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view text, const std::string& imageFolder,
+                                                std::string name) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Warning("SpriteAtlas: " + name + " is not valid JSON");
+        return nullptr;
+    }
+    if (!doc.contains("image") || !doc["image"].is_string()) {
+        Log::Warning("SpriteAtlas: " + name + " names no image");
+        return nullptr;
+    }
+    const std::string image = doc["image"].get<std::string>();
+    // The image must sit beside the description: no folders, no way out of the assets.
+    if (image.empty() || image.find('/') != std::string::npos || image.find('\\') != std::string::npos ||
+        image == "." || image == "..") {
+        Log::Warning("SpriteAtlas: " + name + " has a bad image name " + image);
+        return nullptr;
+    }
+    float ppu = 100.f;
+    if (doc.contains("pixelsPerUnit")) {
+        if (doc["pixelsPerUnit"].is_number() && doc["pixelsPerUnit"].get<float>() > 0) {
+            ppu = doc["pixelsPerUnit"].get<float>();
+        } else {
+            Log::Warning("SpriteAtlas: " + name + " has a bad pixelsPerUnit, using 100");
+        }
+    }
+    auto texture = Texture::LoadFile((std::filesystem::path(imageFolder) / image).string());
+    if (!texture) return nullptr;
+
+    auto atlas = std::make_shared<SpriteAtlas>();
+    atlas->name_ = std::move(name);
+    atlas->texture_ = texture;
+    const auto& list = doc.contains("sprites") ? doc["sprites"] : nlohmann::json::array();
+    if (!list.is_array()) {
+        Log::Warning("SpriteAtlas: " + atlas->name_ + " has no sprite list");
+        return atlas;
+    }
+    for (const auto& entry : list) {
+        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
+            Log::Warning("SpriteAtlas: " + atlas->name_ + " has a sprite without a name, skipped");
+            continue;
+        }
+        const std::string spriteName = entry["name"].get<std::string>();
+        float r[4], p[2] = {0.5f, 0.5f}, b[4] = {0, 0, 0, 0};
+        if (!entry.contains("rect") || !ReadNumbers(entry["rect"], 4, r)) {
+            Log::Warning("SpriteAtlas: " + atlas->name_ + "/" + spriteName + " has no valid rect, skipped");
+            continue;
+        }
+        if (entry.contains("pivot") && !ReadNumbers(entry["pivot"], 2, p)) {
+            Log::Warning("SpriteAtlas: " + atlas->name_ + "/" + spriteName + " has a bad pivot, centred");
+            p[0] = p[1] = 0.5f;
+        }
+        if (entry.contains("border") && !ReadNumbers(entry["border"], 4, b)) {
+            Log::Warning("SpriteAtlas: " + atlas->name_ + "/" + spriteName + " has a bad border, ignored");
+            b[0] = b[1] = b[2] = b[3] = 0;
+        }
+        if (atlas->byName_.count(spriteName)) {
+            Log::Warning("SpriteAtlas: " + atlas->name_ + " repeats sprite " + spriteName + ", first kept");
+            continue;
+        }
+        auto sprite = Sprite::Create(texture, Rect{r[0], r[1], r[2], r[3]}, {p[0], p[1]}, ppu,
+                                     {b[0], b[1], b[2], b[3]}, spriteName);
+        if (!sprite) continue;
+        atlas->byName_[spriteName] = atlas->sprites_.size();
+        atlas->sprites_.push_back(std::move(sprite));
+    }
+    return atlas;
+}
+
+std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view spriteName) const {
+    auto it = byName_.find(std::string(spriteName));
+    if (it == byName_.end()) {
+        Log::Warning("SpriteAtlas: " + name_ + " has no sprite " + std::string(spriteName));
+        return nullptr;
+    }
+    return sprites_[it->second];
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Sprites packed into one image, looked up by name. Resource path "atlas/<Name>" means the
+// description "atlas/<Name>.atlas.json" beside its image:
+//   {"image":"<Name>.png","pixelsPerUnit":100,
+//    "sprites":[{"name":"fruit_1","rect":[x,y,w,h],"pivot":[0.5,0.5],"border":[l,b,r,t]}]}
+// rect in pixels from the image's top-left, pivot normalised from the bottom-left, border optional.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class SpriteAtlas {
+public:
+    // Loads (or returns the loaded) atlas; nullptr and a log line when missing or unreadable.
+    // Bad sprite entries are skipped with a log line; the rest still load.
+    static std::shared_ptr<SpriteAtlas> Load(std::string_view path);
+    // From a description text; the image is looked up in imageFolder (absolute path).
+    static std::shared_ptr<SpriteAtlas> Parse(std::string_view json, const std::string& imageFolder,
+                                              std::string name = {});
+    // Forgets loaded atlases (sprites already handed out stay valid).
+    static void ClearCache();
+
+    const std::string& name() const { return name_; }
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    // nullptr (and a warning) when the atlas has no sprite of that name.
+    std::shared_ptr<Sprite> GetSprite(std::string_view name) const;
+    bool HasSprite(std::string_view name) const { return byName_.count(std::string(name)) > 0; }
+    std::size_t spriteCount() const { return sprites_.size(); }
+    const std::vector<std::shared_ptr<Sprite>>& sprites() const { return sprites_; }
+
+private:
+    std::string name_;
+    std::shared_ptr<Texture> texture_;
+    std::vector<std::shared_ptr<Sprite>> sprites_;
+    std::unordered_map<std::string, std::size_t> byName_;
+};
+
+}  // namespace engine

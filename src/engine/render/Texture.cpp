@@ -1,0 +1,125 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/math/Math.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+namespace {
+
+std::uint64_t NextTextureId() {
+    static std::uint64_t next = 1;
+    return next++;
+}
+
+SDL_Surface* ToRgba(const SDL_Surface* src) {
+    if (!src) return nullptr;
+    return SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(src), SDL_PIXELFORMAT_RGBA32, 0);
+}
+
+void EnsureImageInit() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        Log::Warning(std::string("Texture: PNG support not initialised: ") + IMG_GetError());
+    }
+}
+
+}  // namespace
+
+Texture::Texture(SDL_Surface* rgba, std::string name)
+    : surface_(rgba), width_(rgba->w), height_(rgba->h), name_(std::move(name)), id_(NextTextureId()) {}
+
+Texture::~Texture() {
+    detail::TextureDestroyed(id_);
+    SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
+    EnsureImageInit();
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        Log::Warning("Texture: cannot load " + file + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = ToRgba(loaded);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::Warning("Texture: cannot convert " + file + ": " + SDL_GetError());
+        return nullptr;
+    }
+    return std::shared_ptr<Texture>(new Texture(rgba, std::filesystem::path(file).stem().string()));
+}
+
+std::shared_ptr<Texture> Texture::Load(std::string_view path) {
+    auto file = Resources::Resolve(path, {".png"});
+    if (!file) {
+        Log::Warning("Texture: no image at " + std::string(path));
+        return nullptr;
+    }
+    // Shared while held: the cache only keeps weak references.
+    static std::unordered_map<std::string, std::weak_ptr<Texture>> cache;
+    const std::string key = std::filesystem::absolute(*file).lexically_normal().string();
+    if (auto it = cache.find(key); it != cache.end()) {
+        if (auto alive = it->second.lock()) return alive;
+    }
+    auto tex = LoadFile(file->string());
+    if (tex) cache[key] = tex;
+    return tex;
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(const SDL_Surface* surface, std::string name) {
+    SDL_Surface* rgba = ToRgba(surface);
+    if (!rgba) {
+        Log::Warning("Texture: cannot copy surface " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    return std::shared_ptr<Texture>(new Texture(rgba, std::move(name)));
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        Log::Warning("Texture: refused size " + std::to_string(width) + "x" + std::to_string(height));
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Warning(std::string("Texture: cannot allocate: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    return std::shared_ptr<Texture>(new Texture(s, std::move(name)));
+}
+
+std::shared_ptr<Texture> Texture::Solid(const Color& c, int width, int height) {
+    auto tex = Create(width, height, "solid");
+    if (!tex) return nullptr;
+    SDL_FillRect(tex->surface_, nullptr,
+                 SDL_MapRGBA(tex->surface_->format, Color::ToByte(c.r), Color::ToByte(c.g),
+                             Color::ToByte(c.b), Color::ToByte(c.a)));
+    return tex;
+}
+
+bool Texture::SetPixels(const SDL_Surface* surface) {
+    SDL_Surface* rgba = ToRgba(surface);
+    if (!rgba) {
+        Log::Warning("Texture: cannot set pixels of " + name_ + ": " + SDL_GetError());
+        return false;
+    }
+    SDL_FreeSurface(surface_);
+    surface_ = rgba;
+    width_ = rgba->w;
+    height_ = rgba->h;
+    MarkDirty();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Pixel images that sprites and UI graphics draw from. A texture keeps its pixels on the CPU
+// (RGBA32) so any backend can upload it, and so the headless backends know its size; backends
+// upload lazily and re-upload when the version changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace engine {
+
+struct Color;
+
+enum class FilterMode { Point, Bilinear };
+
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // A PNG (or any SDL_image format) by resource path, ".png" tried when the path has none.
+    // Loads are shared: the same file gives the same texture while someone holds it.
+    // Missing or unreadable files give nullptr and a log line.
+    static std::shared_ptr<Texture> Load(std::string_view path);
+    // From a file on disk (no resource lookup, no sharing).
+    static std::shared_ptr<Texture> LoadFile(const std::string& file);
+    // Takes a copy of the surface's pixels (any format).
+    static std::shared_ptr<Texture> FromSurface(const SDL_Surface* surface, std::string name = {});
+    // A blank (transparent) texture of the given size, e.g. for text or generated images.
+    static std::shared_ptr<Texture> Create(int width, int height, std::string name = {});
+    // A single solid colour, 1 x 1 unless given.
+    static std::shared_ptr<Texture> Solid(const Color& color, int width = 1, int height = 1);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }
+    // Unique for the process: backends key their uploads by it.
+    std::uint64_t id() const { return id_; }
+    // Bumped by MarkDirty after the pixels change.
+    std::uint64_t version() const { return version_; }
+    FilterMode filterMode = FilterMode::Bilinear;
+
+    // RGBA32 pixels; call MarkDirty after changing them.
+    SDL_Surface* surface() const { return surface_; }
+    void MarkDirty() { ++version_; }
+    // Replaces the pixels with a copy of the given surface (size may change).
+    bool SetPixels(const SDL_Surface* surface);
+
+private:
+    Texture(SDL_Surface* rgba, std::string name);
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    std::uint64_t id_ = 0;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace engine

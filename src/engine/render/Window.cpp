@@ -1,0 +1,104 @@
+#include "engine/render/Window.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Window: no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int w = std::max(o.width, 64), h = std::max(o.height, 64);
+    SDL_Window* win =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) {
+        Log::Error(std::string("Window: cannot open: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Keeps the portrait board usable when the user drags the window small.
+    SDL_SetWindowMinimumSize(win, 180, 320);
+    auto window = std::unique_ptr<Window>(new Window());
+    window->window_ = win;
+    return window;
+}
+
+Window::~Window() {
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+float Window::pixelScale() const {
+    int pw = 0, ph = 0;
+    SDL_Renderer* r = SDL_GetRenderer(window_);
+    if (r) SDL_GetRendererOutputSize(r, &pw, &ph);
+    const int w = width();
+    return (w > 0 && pw > 0) ? static_cast<float>(pw) / static_cast<float>(w) : 1.f;
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Window: fullscreen switch failed: ") + SDL_GetError());
+    }
+}
+
+void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1)); }
+
+bool Window::PumpEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) quit_ = true;
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE &&
+            ev.window.windowID == SDL_GetWindowID(window_)) {
+            quit_ = true;
+        }
+        if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+            const bool altEnter = ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT);
+            if (ev.key.keysym.sym == SDLK_F11 || altEnter) ToggleFullscreen();
+        }
+        // A snapshot: a listener may add or remove listeners.
+        const auto listeners = listeners_;
+        for (const auto& [id, fn] : listeners) fn(ev);
+    }
+    return !quit_;
+}
+
+int Window::AddEventListener(Listener listener) {
+    const int id = nextListener_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Window::RemoveEventListener(int id) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [id](const auto& p) { return p.first == id; }),
+                     listeners_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// The game's window: portrait 9:16 by default, resizable, high-DPI aware, with a fullscreen
+// toggle (F11 or Alt+Enter). Events are pumped once a frame; listeners (input, UI) see each.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Juice Jar";
+    int width = 540;  // in points; the drawable may have more pixels on high-DPI screens
+    int height = 960;
+    bool resizable = true;
+    bool fullscreen = false;
+    bool highDpi = true;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // nullptr and a log line when no window can be opened (no display).
+    static std::unique_ptr<Window> Open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdl() const { return window_; }
+    // Size in points (what the OS calls the window size).
+    int width() const;
+    int height() const;
+    // Drawable pixels per point (2 on a typical high-DPI screen).
+    float pixelScale() const;
+
+    bool fullscreen() const;
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+    void SetSize(int width, int height);
+
+    // Polls every pending event: handles the window's own (fullscreen keys, close), then hands
+    // each to the listeners. Returns false once the user asked to quit.
+    bool PumpEvents();
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+    using Listener = std::function<void(const SDL_Event&)>;
+    int AddEventListener(Listener listener);
+    void RemoveEventListener(int id);
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    bool quit_ = false;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 1;
+};
+
+}  // namespace engine
