@@ -1,0 +1,458 @@
+#include "engine/platform/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <variant>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+// Stored in the "kind" column; the variant index plus one.
+constexpr int kKindInt = 1, kKindFloat = 2, kKindString = 3;
+
+enum class OpenResult { Ok, Damaged, Failed };
+
+struct Store {
+    std::mutex mutex;
+    std::map<std::string, Value, std::less<>> values;
+    // Changes since the last save; an empty optional deletes the key.
+    std::map<std::string, std::optional<Value>, std::less<>> pending;
+    bool pendingDeleteAll = false;
+
+    fs::path folder;
+    bool attempted = false;      // an open was tried for folder
+    bool atExitRegistered = false;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    std::string lastError;       // the last failure logged, so a retry loop logs it once
+
+    double dirtySince = -1;
+    double autoSaveDelay = 1.0;
+
+    bool Dirty() const { return pendingDeleteAll || !pending.empty(); }
+};
+
+Store& S() {
+    static Store store;
+    return store;
+}
+
+fs::path DbPath(const Store& s) { return s.folder / "prefs.db"; }
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+void LogOnce(Store& s, const std::string& text) {
+    if (s.lastError == text) return;
+    s.lastError = text;
+    Log::Error(text);
+}
+
+void CloseDb(Store& s) {
+    sqlite3_finalize(s.upsert);
+    sqlite3_finalize(s.erase);
+    s.upsert = s.erase = nullptr;
+    if (s.db) sqlite3_close_v2(s.db);
+    s.db = nullptr;
+}
+
+std::string TimeTag() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Renames the damaged file (and its journal files) out of the way, keeping it for inspection.
+void SetAside(Store& s, std::string reason) {
+    // An integrity report can run to thousands of lines; its start says enough.
+    if (const auto nl = reason.find('\n'); nl != std::string::npos) reason = reason.substr(0, nl) + " ...";
+    const fs::path db = DbPath(s);
+    fs::path aside = db;
+    aside += ".corrupt-" + TimeTag();
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n) {
+        aside = db;
+        aside += ".corrupt-" + TimeTag() + "-" + std::to_string(n);
+    }
+    fs::rename(db, aside, ec);
+    if (ec) {
+        Log::Error("Prefs: cannot set aside damaged store " + db.string() + ": " + ec.message());
+        fs::remove(db, ec);
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path from = db, to = aside;
+        from += suffix;
+        to += suffix;
+        if (fs::exists(from, ec)) fs::rename(from, to, ec);
+    }
+    Log::Warning("Prefs: damaged store " + db.string() + " set aside as " + aside.string() + " (" + reason +
+                 "); starting with defaults");
+}
+
+bool Exec(sqlite3* db, const char* sql, int* code, std::string* error) {
+    char* msg = nullptr;
+    *code = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    if (*code == SQLITE_OK) return true;
+    *error = msg ? msg : sqlite3_errstr(*code);
+    sqlite3_free(msg);
+    return false;
+}
+
+// Opens the file and reads every row into values. Damaged means the file is not a sound store.
+OpenResult OpenFile(Store& s, std::string* reason) {
+    const std::string path = DbPath(s).string();
+    int code = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        *reason = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(code);
+        CloseDb(s);
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    sqlite3_busy_timeout(s.db, 250);
+    sqlite3_extended_result_codes(s.db, 1);
+    {
+        sqlite3_stmt* check = nullptr;
+        code = sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &check, nullptr);
+        std::string verdict;
+        if (code == SQLITE_OK && (code = sqlite3_step(check)) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(check, 0);
+            verdict = text ? reinterpret_cast<const char*>(text) : "";
+            code = SQLITE_OK;
+        }
+        sqlite3_finalize(check);
+        if (code != SQLITE_OK) {
+            *reason = sqlite3_errmsg(s.db);
+            CloseDb(s);
+            return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+        }
+        if (verdict != "ok") {
+            *reason = "integrity check: " + verdict;
+            CloseDb(s);
+            return OpenResult::Damaged;
+        }
+    }
+    if (!Exec(s.db,
+              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+              &code, reason)) {
+        CloseDb(s);
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    sqlite3_stmt* read = nullptr;
+    code = sqlite3_prepare_v2(s.db, "SELECT key, kind, value FROM prefs", -1, &read, nullptr);
+    if (code != SQLITE_OK) {
+        // A table of that name with other columns: not a store this program wrote.
+        *reason = sqlite3_errmsg(s.db);
+        CloseDb(s);
+        return OpenResult::Damaged;
+    }
+    // Only now, with the file known to be ours, switch it to WAL with NORMAL sync: a commit is
+    // one append to the log, and an interrupted process never leaves half a transaction behind.
+    if (!Exec(s.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &code, reason)) {
+        sqlite3_finalize(read);
+        CloseDb(s);
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    std::map<std::string, Value, std::less<>> loaded;
+    int skipped = 0;
+    while ((code = sqlite3_step(read)) == SQLITE_ROW) {
+        const auto* keyText = static_cast<const char*>(sqlite3_column_blob(read, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(read, 0)));
+        switch (sqlite3_column_int(read, 1)) {
+            case kKindInt: loaded[key] = static_cast<int>(sqlite3_column_int64(read, 2)); break;
+            case kKindFloat: loaded[key] = static_cast<float>(sqlite3_column_double(read, 2)); break;
+            case kKindString: {
+                const auto* text = static_cast<const char*>(sqlite3_column_blob(read, 2));
+                loaded[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(read, 2)));
+                break;
+            }
+            default: ++skipped; break;
+        }
+    }
+    sqlite3_finalize(read);
+    if (code != SQLITE_DONE) {
+        *reason = sqlite3_errmsg(s.db);
+        CloseDb(s);
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    if (skipped > 0) Log::Warning("Prefs: skipped " + std::to_string(skipped) + " entries of unknown kind in " + path);
+    if (sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                           &s.upsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.erase, nullptr) != SQLITE_OK) {
+        *reason = sqlite3_errmsg(s.db);
+        CloseDb(s);
+        return OpenResult::Failed;
+    }
+    s.values = std::move(loaded);
+    return OpenResult::Ok;
+}
+
+bool OpenLocked(Store& s, const fs::path& folder) {
+    CloseDb(s);
+    s.folder = folder;
+    s.attempted = true;
+    s.values.clear();
+    s.pending.clear();
+    s.pendingDeleteAll = false;
+    s.dirtySince = -1;
+    s.lastError.clear();
+    if (!s.atExitRegistered) {
+        s.atExitRegistered = true;
+        std::atexit([] { Prefs::Close(); });
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        LogOnce(s, "Prefs: cannot use data folder " + folder.string() + " (" +
+                       (ec ? ec.message() : std::string("not a folder")) + "); values are kept in memory only");
+        return false;
+    }
+    std::string reason;
+    OpenResult result = OpenFile(s, &reason);
+    if (result == OpenResult::Damaged) {
+        SetAside(s, reason);
+        result = OpenFile(s, &reason);
+    }
+    if (result != OpenResult::Ok) {
+        LogOnce(s, "Prefs: cannot open " + DbPath(s).string() + " (" + reason + "); values are kept in memory only");
+        return false;
+    }
+    return true;
+}
+
+void EnsureOpen(Store& s) {
+    if (!s.attempted) OpenLocked(s, s.folder.empty() ? Prefs::DefaultFolder() : s.folder);
+}
+
+int BindAndStep(sqlite3_stmt* stmt, const std::string& key, const Value* value) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) {
+        sqlite3_bind_int(stmt, 2, static_cast<int>(value->index()) + 1);
+        if (const int* i = std::get_if<int>(value)) {
+            sqlite3_bind_int64(stmt, 3, *i);
+        } else if (const float* f = std::get_if<float>(value)) {
+            sqlite3_bind_double(stmt, 3, *f);
+        } else {
+            const std::string& text = std::get<std::string>(*value);
+            sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+    }
+    const int code = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// One transaction with every pending change. Returns the failing SQLite code, or SQLITE_OK.
+int WritePending(Store& s, std::string* error) {
+    int code = SQLITE_OK;
+    if (!Exec(s.db, "BEGIN IMMEDIATE", &code, error)) return code;
+    if (s.pendingDeleteAll && !Exec(s.db, "DELETE FROM prefs", &code, error)) {
+        sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return code;
+    }
+    for (const auto& [key, value] : s.pending) {
+        code = BindAndStep(value ? s.upsert : s.erase, key, value ? &*value : nullptr);
+        if (code != SQLITE_OK) {
+            *error = sqlite3_errmsg(s.db);
+            sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return code;
+        }
+    }
+    if (!Exec(s.db, "COMMIT", &code, error)) {
+        sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return code;
+    }
+    return SQLITE_OK;
+}
+
+bool SaveLocked(Store& s) {
+    EnsureOpen(s);
+    if (!s.Dirty()) return true;
+    if (!s.db) return false;
+    std::string error;
+    int code = WritePending(s, &error);
+    if (IsDamage(code)) {
+        // The file broke under us: start a fresh one and write everything held in memory.
+        auto keep = std::move(s.values);
+        CloseDb(s);
+        SetAside(s, error);
+        std::string reason;
+        const bool reopened = OpenFile(s, &reason) == OpenResult::Ok;
+        s.values = std::move(keep);
+        if (reopened) {
+            s.pending.clear();
+            for (const auto& [key, value] : s.values) s.pending[key] = value;
+            s.pendingDeleteAll = false;
+            code = WritePending(s, &error);
+        } else {
+            error = reason;
+        }
+    }
+    if (code != SQLITE_OK) {
+        LogOnce(s, "Prefs: save to " + DbPath(s).string() + " failed: " + error);
+        return false;
+    }
+    s.pending.clear();
+    s.pendingDeleteAll = false;
+    s.dirtySince = -1;
+    s.lastError.clear();
+    return true;
+}
+
+void Put(std::string_view key, Value value) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    EnsureOpen(s);
+    auto it = s.values.find(key);
+    if (it != s.values.end() && it->second == value) return;
+    s.values.insert_or_assign(std::string(key), value);
+    s.pending.insert_or_assign(std::string(key), std::move(value));
+}
+
+template <class T>
+std::optional<T> Read(std::string_view key) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    EnsureOpen(s);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return std::nullopt;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool Prefs::Open(const fs::path& folder) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.attempted) SaveLocked(s);
+    return OpenLocked(s, folder);
+}
+
+void Prefs::Close() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.attempted) return;
+    SaveLocked(s);
+    CloseDb(s);
+    s.attempted = false;
+}
+
+bool Prefs::IsOpen() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.db != nullptr;
+}
+
+fs::path Prefs::DefaultFolder() {
+    if (const char* dir = std::getenv("JUICEJAR_DATA_DIR"); dir && *dir) return fs::path(dir);
+    // Relative values of XDG_DATA_HOME are to be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "juicejar";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/juicejar";
+    return fs::path(".juicejar");
+}
+
+fs::path Prefs::Folder() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.folder;
+}
+
+fs::path Prefs::FilePath() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.folder.empty() ? fs::path() : DbPath(s);
+}
+
+void Prefs::SetInt(std::string_view key, int value) { Put(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { Put(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+int Prefs::GetInt(std::string_view key, int defaultValue) { return Read<int>(key).value_or(defaultValue); }
+float Prefs::GetFloat(std::string_view key, float defaultValue) { return Read<float>(key).value_or(defaultValue); }
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    auto v = Read<std::string>(key);
+    return v ? std::move(*v) : std::string(defaultValue);
+}
+
+bool Prefs::HasKey(std::string_view key) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    EnsureOpen(s);
+    return s.values.find(key) != s.values.end();
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    EnsureOpen(s);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return;
+    s.values.erase(it);
+    s.pending.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void Prefs::DeleteAll() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    EnsureOpen(s);
+    s.values.clear();
+    s.pending.clear();
+    s.pendingDeleteAll = true;
+}
+
+bool Prefs::Save() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return SaveLocked(s);
+}
+
+bool Prefs::HasUnsavedChanges() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.Dirty();
+}
+
+void Prefs::Pump(double now) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.attempted || !s.Dirty()) {
+        s.dirtySince = -1;
+        return;
+    }
+    if (s.dirtySince < 0) s.dirtySince = now;
+    if (now - s.dirtySince < s.autoSaveDelay) return;
+    // A failed save waits another delay instead of retrying every frame.
+    if (!SaveLocked(s)) s.dirtySince = now;
+}
+
+void Prefs::SetAutoSaveDelay(double seconds) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.autoSaveDelay = seconds < 0 ? 0 : seconds;
+}
+
+double Prefs::AutoSaveDelay() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.autoSaveDelay;
+}
+
+}  // namespace engine
