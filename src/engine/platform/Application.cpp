@@ -1,0 +1,254 @@
+#include "engine/platform/Application.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+#ifndef JJ_VERSION
+#error "JJ_VERSION must be defined by the build"
+#endif
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+template <class F>
+struct Listener {
+    int id;
+    F fn;
+};
+
+struct State {
+    bool quitRequested = false;
+    bool quittingDone = false;
+    bool focused = true;
+    bool minimized = false;
+    bool background = false;
+    bool keepAwake = false;
+    int nextId = 1;
+    std::vector<Listener<std::function<void()>>> quitting;
+    std::vector<Listener<std::function<void(bool)>>> focus;
+    std::vector<Listener<std::function<void(bool)>>> pause;
+    std::function<bool(const std::string&)> launcher;
+    bool Paused() const { return !focused || minimized || background; }
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// Log lines show the address with anything unprintable masked, so it cannot forge log output.
+std::string Printable(std::string_view text) {
+    std::string out(text.substr(0, 200));
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) c = '?';
+    }
+    return out;
+}
+
+bool LaunchBrowser(const std::string& url) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // xdg-open started directly with the address as its one argument: no shell sees it.
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (err != 0) {
+        Log::Warning(std::string("Application: cannot start xdg-open: ") + std::strerror(err));
+        return false;
+    }
+    // Reap it without holding up the caller; some openers wait for the browser.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+#else
+    return SDL_OpenURL(url.c_str()) == 0;
+#endif
+}
+
+template <class Vec, class... Args>
+void Notify(const Vec& listeners, Args... args) {
+    // A snapshot, so a listener may add or remove listeners.
+    const auto copy = listeners;
+    for (const auto& l : copy) l.fn(args...);
+}
+
+void Update(bool focused, bool minimized, bool background) {
+    State& s = S();
+    const bool wasPaused = s.Paused();
+    const bool focusChanged = focused != s.focused;
+    s.focused = focused;
+    s.minimized = minimized;
+    s.background = background;
+    if (focusChanged) Notify(s.focus, focused);
+    if (s.Paused() != wasPaused) Notify(s.pause, s.Paused());
+}
+
+template <class Vec>
+bool RemoveFrom(Vec& v, int id) {
+    const auto it = std::remove_if(v.begin(), v.end(), [id](const auto& l) { return l.id == id; });
+    const bool found = it != v.end();
+    v.erase(it, v.end());
+    return found;
+}
+
+}  // namespace
+
+std::string Application::Version() { return JJ_VERSION; }
+
+void Application::Quit() {
+    if (!S().quitRequested) Log::Info("Application: quit requested");
+    S().quitRequested = true;
+}
+
+bool Application::IsQuitRequested() { return S().quitRequested; }
+
+int Application::AddQuittingHandler(std::function<void()> handler) {
+    const int id = S().nextId++;
+    S().quitting.push_back({id, std::move(handler)});
+    return id;
+}
+
+void Application::RemoveQuittingHandler(int id) { RemoveFrom(S().quitting, id); }
+
+void Application::NotifyQuitting() {
+    State& s = S();
+    if (s.quittingDone) return;
+    s.quittingDone = true;
+    Notify(s.quitting);
+}
+
+bool Application::IsOpenableUrl(std::string_view url) {
+    if (url.empty() || url.size() > 4096) return false;
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) return false;
+    }
+    const size_t colon = url.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string scheme(url.substr(0, colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (scheme != "http" && scheme != "https") return false;
+    const std::string_view rest = url.substr(colon + 1);
+    if (rest.substr(0, 2) != "//") return false;
+    const std::string_view authority = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
+    const std::string_view host = authority.substr(authority.find('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1);
+    return !host.empty() && host.front() != ':';
+}
+
+bool Application::OpenURL(std::string_view url) {
+    if (!IsOpenableUrl(url)) {
+        Log::Warning("Application: refused to open address \"" + Printable(url) + "\" (only http: and https: are opened)");
+        return false;
+    }
+    const std::string address(url);
+    Log::Info("Application: opening " + address);
+    const auto& launcher = S().launcher;
+    return launcher ? launcher(address) : LaunchBrowser(address);
+}
+
+void Application::SetUrlLauncher(std::function<bool(const std::string&)> launcher) {
+    S().launcher = std::move(launcher);
+}
+
+void Application::SetKeepScreenAwake(bool awake) {
+    S().keepAwake = awake;
+    // The hint covers a video system started later; the calls cover the running one.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, awake ? "0" : "1");
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (awake) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
+}
+
+bool Application::KeepScreenAwake() { return S().keepAwake; }
+
+bool Application::IsMobilePlatform() {
+    const std::string platform = SDL_GetPlatform();
+    return platform == "Android" || platform == "iOS";
+}
+
+std::string Application::PlatformName() { return SDL_GetPlatform(); }
+
+std::string Application::DeviceModel() {
+    std::string model;
+    std::ifstream in("/sys/devices/virtual/dmi/id/product_name");
+    std::getline(in, model);
+    while (!model.empty() && std::isspace(static_cast<unsigned char>(model.back()))) model.pop_back();
+    if (!model.empty()) return model;
+    utsname names{};
+    if (uname(&names) == 0) return std::string(names.sysname) + " " + names.machine;
+    return PlatformName();
+}
+
+void Application::HandleEvent(const SDL_Event& event) {
+    const State& s = S();
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: Update(true, s.minimized, s.background); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: Update(false, s.minimized, s.background); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: Update(s.focused, true, s.background); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN: Update(s.focused, false, s.background); break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: Update(s.focused, s.minimized, true); break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: Update(s.focused, s.minimized, false); break;
+        case SDL_QUIT: Quit(); break;
+        default: break;
+    }
+}
+
+void Application::SetFocused(bool focused) { Update(focused, S().minimized, S().background); }
+void Application::SetMinimized(bool minimized) { Update(S().focused, minimized, S().background); }
+void Application::SetInBackground(bool background) { Update(S().focused, S().minimized, background); }
+bool Application::IsFocused() { return S().focused; }
+bool Application::IsPaused() { return S().Paused(); }
+
+int Application::AddFocusListener(std::function<void(bool)> listener) {
+    const int id = S().nextId++;
+    S().focus.push_back({id, std::move(listener)});
+    return id;
+}
+
+int Application::AddPauseListener(std::function<void(bool)> listener) {
+    const int id = S().nextId++;
+    S().pause.push_back({id, std::move(listener)});
+    return id;
+}
+
+void Application::RemoveListener(int id) {
+    if (!RemoveFrom(S().focus, id)) RemoveFrom(S().pause, id);
+}
+
+void Application::Reset() {
+    const bool awake = S().keepAwake;
+    S() = State{};
+    S().keepAwake = awake;
+}
+
+}  // namespace engine

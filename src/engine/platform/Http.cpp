@@ -1,0 +1,353 @@
+#include "engine/platform/Http.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+struct HttpAccess {
+    static HttpResponse& R(HttpRequest& r) { return r.response_; }
+    static std::uint64_t& Id(HttpRequest& r) { return r.id_; }
+};
+
+namespace {
+
+struct Transfer {
+    HttpHandle handle;
+    HttpCallback done;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string statusLine;
+
+    std::size_t cap = 0;
+    bool overCap = false;
+
+    fs::path file;  // set for downloads
+    fs::path part;
+    std::FILE* out = nullptr;
+    bool fileFailed = false;
+    std::string fileError;
+
+    std::string upload;
+    std::size_t uploadPos = 0;
+    bool added = false;  // accepted by the multi handle
+
+    ~Transfer() {
+        if (out) std::fclose(out);
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+        curl_mime_free(mime);
+    }
+};
+
+struct Client {
+    CURLM* multi = nullptr;
+    std::map<CURL*, std::unique_ptr<Transfer>> transfers;
+    std::uint64_t nextId = 1;
+
+    Client() {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi = curl_multi_init();
+    }
+    ~Client() {
+        DropAll();
+        curl_multi_cleanup(multi);
+    }
+    void DropAll() {
+        for (auto& [easy, t] : transfers) {
+            curl_multi_remove_handle(multi, easy);
+            HttpAccess::R(*t->handle).result = HttpResult::Cancelled;
+            if (t->out) {
+                std::fclose(t->out);
+                t->out = nullptr;
+                std::error_code ec;
+                fs::remove(t->part, ec);
+            }
+        }
+        transfers.clear();
+    }
+};
+
+Client& C() {
+    static Client client;
+    return client;
+}
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (!t->file.empty()) {
+        if (!t->out) {
+            std::error_code ec;
+            if (t->part.has_parent_path()) fs::create_directories(t->part.parent_path(), ec);
+            t->out = std::fopen(t->part.c_str(), "wb");
+            if (!t->out) {
+                t->fileFailed = true;
+                t->fileError = "cannot write " + t->part.string();
+                return 0;
+            }
+        }
+        if (std::fwrite(data, 1, n, t->out) != n) {
+            t->fileFailed = true;
+            t->fileError = "cannot write " + t->part.string();
+            return 0;
+        }
+        return n;
+    }
+    auto& body = HttpAccess::R(*t->handle).body;
+    if (body.size() + n > t->cap) {
+        t->overCap = true;
+        return 0;  // makes curl stop the transfer
+    }
+    body.append(data, n);
+    return n;
+}
+
+size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::string_view line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0) {
+        std::string_view trimmed = line;
+        while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == '\n')) trimmed.remove_suffix(1);
+        t->statusLine = std::string(trimmed);
+        // A new answer (after a redirect) starts its body afresh.
+        HttpAccess::R(*t->handle).body.clear();
+        if (t->out) t->out = std::freopen(t->part.c_str(), "wb", t->out);
+    }
+    return size * count;
+}
+
+size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = std::min(size * count, t->upload.size() - t->uploadPos);
+    std::copy_n(t->upload.data() + t->uploadPos, n, buffer);
+    t->uploadPos += n;
+    return n;
+}
+
+long Millis(double seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000.0 + 0.5) : 0L; }
+
+// Builds the easy handle common to every kind of request; the caller adds its method.
+std::unique_ptr<Transfer> Prepare(const std::string& url, HttpCallback done, const HttpOptions& options) {
+    auto t = std::make_unique<Transfer>();
+    t->handle = std::make_shared<HttpRequest>();
+    HttpAccess::Id(*t->handle) = C().nextId++;
+    HttpAccess::R(*t->handle).url = url;
+    t->done = std::move(done);
+    t->cap = options.maxBodyBytes;
+    t->easy = curl_easy_init();
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects < 0 ? 0 : options.maxRedirects));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(options.timeoutSeconds));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(options.connectTimeoutSeconds));
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    const std::string agent = "JuiceJar/" + Application::Version();
+    curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by curl
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    // No "Expect: 100-continue" round trip before sending a body.
+    t->headers = curl_slist_append(t->headers, "Expect:");
+    for (const auto& [name, value] : options.headers) {
+        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+    }
+    return t;
+}
+
+HttpHandle Start(std::unique_ptr<Transfer> t) {
+    curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->headers);
+    HttpHandle handle = t->handle;
+    Client& c = C();
+    const CURLMcode code = curl_multi_add_handle(c.multi, t->easy);
+    t->added = code == CURLM_OK;
+    // A request that cannot start is still answered through Pump, like any other failure.
+    if (!t->added) Log::Error(std::string("Http: cannot start request: ") + curl_multi_strerror(code));
+    c.transfers.emplace(t->easy, std::move(t));
+    return handle;
+}
+
+void Finish(Transfer& t, CURLcode code) {
+    HttpResponse& r = HttpAccess::R(*t.handle);
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    r.status = status;
+    char* effective = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) r.url = effective;
+    char* type = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
+    if (t.out) {
+        if (std::fclose(t.out) != 0 && code == CURLE_OK) {
+            t.fileFailed = true;
+            t.fileError = "cannot write " + t.part.string();
+        }
+        t.out = nullptr;
+    }
+
+    if (t.overCap) {
+        r.result = HttpResult::DataProcessingError;
+        r.error = "body larger than " + std::to_string(t.cap) + " bytes";
+    } else if (t.fileFailed) {
+        r.result = HttpResult::DataProcessingError;
+        r.error = t.fileError;
+    } else if (code != CURLE_OK) {
+        r.result = HttpResult::ConnectionError;
+        r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+    } else if (status >= 400) {
+        r.result = HttpResult::ProtocolError;
+        r.error = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
+    } else {
+        r.result = HttpResult::Success;
+    }
+    if (r.result != HttpResult::Success) r.body.clear();
+
+    if (!t.file.empty()) {
+        std::error_code ec;
+        if (r.result == HttpResult::Success) {
+            if (!fs::exists(t.part, ec)) {
+                // An empty body never opened the file.
+                if (std::FILE* f = std::fopen(t.part.c_str(), "wb")) std::fclose(f);
+            }
+            fs::rename(t.part, t.file, ec);
+            if (ec) {
+                r.result = HttpResult::DataProcessingError;
+                r.error = "cannot write " + t.file.string() + ": " + ec.message();
+            }
+        }
+        if (r.result != HttpResult::Success) fs::remove(t.part, ec);
+    }
+    if (r.result == HttpResult::InProgress) r.result = HttpResult::ConnectionError;
+}
+
+}  // namespace
+
+void HttpRequest::Cancel() {
+    if (IsDone()) return;
+    response_.result = HttpResult::Cancelled;
+    response_.error = "cancelled";
+}
+
+HttpHandle Http::Get(std::string url, HttpCallback done, HttpOptions options) {
+    auto t = Prepare(url, std::move(done), options);
+    curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
+    return Start(std::move(t));
+}
+
+HttpHandle Http::Download(std::string url, fs::path file, HttpCallback done, HttpOptions options) {
+    auto t = Prepare(url, std::move(done), options);
+    curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
+    t->file = file;
+    t->part = file;
+    t->part += ".part";
+    return Start(std::move(t));
+}
+
+HttpHandle Http::PostForm(std::string url, std::vector<HttpFormSection> sections, HttpCallback done,
+                          HttpOptions options) {
+    auto t = Prepare(url, std::move(done), options);
+    t->mime = curl_mime_init(t->easy);
+    for (const HttpFormSection& s : sections) {
+        curl_mimepart* part = curl_mime_addpart(t->mime);
+        curl_mime_name(part, s.name.c_str());
+        curl_mime_data(part, s.data.data(), s.data.size());
+        if (!s.fileName.empty()) curl_mime_filename(part, s.fileName.c_str());
+        if (!s.contentType.empty()) curl_mime_type(part, s.contentType.c_str());
+    }
+    curl_easy_setopt(t->easy, CURLOPT_MIMEPOST, t->mime);
+    return Start(std::move(t));
+}
+
+HttpHandle Http::Put(std::string url, std::string bytes, std::string contentType, HttpCallback done,
+                     HttpOptions options) {
+    auto t = Prepare(url, std::move(done), options);
+    if (!contentType.empty()) t->headers = curl_slist_append(t->headers, ("Content-Type: " + contentType).c_str());
+    t->upload = std::move(bytes);
+    curl_easy_setopt(t->easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(t->easy, CURLOPT_READFUNCTION, ReadUpload);
+    curl_easy_setopt(t->easy, CURLOPT_READDATA, t.get());
+    curl_easy_setopt(t->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(t->upload.size()));
+    return Start(std::move(t));
+}
+
+void Http::Pump() {
+    Client& c = C();
+    if (c.transfers.empty()) return;
+    // Requests cancelled since the last frame go first, without callbacks.
+    for (auto it = c.transfers.begin(); it != c.transfers.end();) {
+        if (HttpAccess::R(*it->second->handle).result == HttpResult::Cancelled) {
+            curl_multi_remove_handle(c.multi, it->first);
+            if (it->second->out) {
+                std::fclose(it->second->out);
+                it->second->out = nullptr;
+                std::error_code ec;
+                fs::remove(it->second->part, ec);
+            }
+            it = c.transfers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    int running = 0;
+    curl_multi_perform(c.multi, &running);
+
+    std::vector<std::unique_ptr<Transfer>> finished;
+    for (auto it = c.transfers.begin(); it != c.transfers.end();) {
+        if (it->second->added) {
+            ++it;
+            continue;
+        }
+        Finish(*it->second, CURLE_FAILED_INIT);
+        finished.push_back(std::move(it->second));
+        it = c.transfers.erase(it);
+    }
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(c.multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = c.transfers.find(msg->easy_handle);
+        if (it == c.transfers.end()) continue;
+        Finish(*it->second, msg->data.result);
+        curl_multi_remove_handle(c.multi, it->first);
+        finished.push_back(std::move(it->second));
+        c.transfers.erase(it);
+    }
+    // Callbacks run last, so they may start new requests or shut the client down.
+    for (auto& t : finished) {
+        if (!t->done) continue;
+        try {
+            t->done(HttpAccess::R(*t->handle));
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Http: request callback failed: ") + e.what());
+        }
+    }
+}
+
+std::size_t Http::ActiveCount() {
+    std::size_t n = 0;
+    for (const auto& [easy, t] : C().transfers) n += !t->handle->IsDone();
+    return n;
+}
+
+void Http::Shutdown() { C().DropAll(); }
+
+}  // namespace engine
