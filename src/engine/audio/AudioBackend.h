@@ -1,0 +1,46 @@
+#pragma once
+// What the audio front end needs of an output: voices that play a clip at a gain and pan, which
+// can be paused, stopped and asked whether they still play. Two outputs exist: the SDL2_mixer
+// device and a silent one that keeps the same state on the engine's clock.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine::audio_detail {
+
+using VoiceId = std::uint64_t;
+
+struct VoiceStart {
+    std::shared_ptr<const AudioClip> clip;
+    float gain = 1;   // 0..1, everything applied
+    float pan = 0;    // -1 left .. 1 right
+    float pitch = 1;
+    bool loop = false;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* Name() const = 0;
+    // 0 when the voice cannot start (logged).
+    virtual VoiceId Start(VoiceId id, const VoiceStart& start) = 0;
+    virtual void Stop(VoiceId id) = 0;
+    virtual void SetPaused(VoiceId id, bool paused) = 0;
+    virtual void SetGain(VoiceId id, float gain, float pan) = 0;
+    // Playing and not paused.
+    virtual bool IsPlaying(VoiceId id) const = 0;
+    // Known to the backend and not ended (paused voices are alive).
+    virtual bool IsAlive(VoiceId id) const = 0;
+    virtual void SetAllPaused(bool paused) = 0;
+    virtual void StopAll() = 0;
+    // dt: unscaled seconds since the last call; ended voices are forgotten here.
+    virtual void Update(double dt) = 0;
+};
+
+std::unique_ptr<Backend> MakeSilentBackend();
+// nullptr when no device could be opened (the reason is logged).
+std::unique_ptr<Backend> MakeMixerBackend();
+
+}  // namespace engine::audio_detail

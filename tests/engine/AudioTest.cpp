@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace fs = std::filesystem;
+using engine::Audio;
+using engine::AudioClip;
+using engine::AudioPlayer;
+
+namespace {
+
+std::shared_ptr<AudioClip> Tone(const char* name, double seconds, int rate = 22050, int channels = 1) {
+    std::vector<float> samples(static_cast<size_t>(seconds * rate) * static_cast<size_t>(channels));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(i / channels) / rate));
+    }
+    return AudioClip::FromSamples(name, samples, channels, rate);
+}
+
+class SilentAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Audio::Init(engine::AudioMode::Silent);
+        Audio::ClearPlayHistory();
+        Audio::SetListenerPosition({0, 0, -10});
+        Audio::SetMasterVolume(1);
+    }
+    void TearDown() override { Audio::Shutdown(); }
+};
+
+TEST_F(SilentAudioTest, ClipPlaysForItsLengthScaledByPitch) {
+    auto clip = Tone("pop", 0.5);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    EXPECT_EQ(clip->samples(), 11025);
+    EXPECT_EQ(clip->frequency(), 22050);
+
+    struct Case {
+        float pitch;
+        bool loop;
+        double stillPlayingAt;
+        double endedBy;  // < 0: never ends
+    };
+    for (const Case c : {Case{1, false, 0.45, 0.55}, Case{2, false, 0.2, 0.3}, Case{0.5f, false, 0.9, 1.1},
+                         Case{1, true, 2.9, -1}}) {
+        AudioPlayer player;
+        player.SetClip(clip);
+        player.SetPitch(c.pitch);
+        player.SetLoop(c.loop);
+        player.Play();
+        double t = 0;
+        auto advance = [&](double to) {
+            for (; t + 1e-9 < to; t += 0.05) Audio::Update(0.05);
+        };
+        advance(c.stillPlayingAt);
+        EXPECT_TRUE(player.isPlaying()) << "pitch " << c.pitch << " at " << t;
+        if (c.endedBy > 0) {
+            advance(c.endedBy);
+            EXPECT_FALSE(player.isPlaying()) << "pitch " << c.pitch << " at " << t;
+        }
+    }
+    EXPECT_EQ(Audio::VoiceCount(), 0);  // each player stopped its voice when it went
+}
+
+TEST_F(SilentAudioTest, OneShotsOverlapAndStopStopsThemAll) {
+    auto music = Tone("bg", 2.0);
+    auto pop = Tone("fruitDie", 0.3);
+    AudioPlayer player;
+    player.SetClip(music);
+    player.SetVolume(0.5f);
+    player.Play();
+    player.PlayOneShot(pop);
+    player.PlayOneShot(pop, 0.5f);
+    player.PlayOneShot(pop);
+    EXPECT_EQ(Audio::VoiceCount(), 4);
+    const auto history = Audio::PlayHistory();
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history[0].clip, "bg");
+    EXPECT_FLOAT_EQ(history[0].gain, 0.5f);
+    EXPECT_EQ(history[2].clip, "fruitDie");
+    EXPECT_FLOAT_EQ(history[2].gain, 0.25f);
+
+    // Play restarts the clip and leaves one-shots alone.
+    Audio::Update(0.2);
+    player.Play();
+    EXPECT_EQ(Audio::VoiceCount(), 4);
+    Audio::Update(0.2);  // the one-shots end
+    EXPECT_EQ(Audio::VoiceCount(), 1);
+    EXPECT_TRUE(player.isPlaying());
+
+    player.PlayOneShot(pop);
+    player.Stop();
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(Audio::VoiceCount(), 0);
+}
+
+TEST_F(SilentAudioTest, PauseHoldsThePlaceAndMuteKeepsPlaying) {
+    AudioPlayer player;
+    player.SetClip(Tone("bg", 1.0));
+    player.Play();
+    Audio::Update(0.6);
+    player.Pause();
+    EXPECT_FALSE(player.isPlaying());
+    Audio::Update(5.0);
+    player.UnPause();
+    EXPECT_TRUE(player.isPlaying());
+    Audio::Update(0.3);
+    EXPECT_TRUE(player.isPlaying());
+    Audio::Update(0.2);
+    EXPECT_FALSE(player.isPlaying());
+
+    // Muted music plays on in silence and is heard again at once, where it is.
+    player.SetLoop(true);
+    player.SetVolume(0.8f);
+    player.SetMute(true);
+    player.Play();
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_FLOAT_EQ(Audio::VoiceGain(player.voice()), 0.f);
+    Audio::Update(3.0);
+    player.SetMute(false);
+    EXPECT_FLOAT_EQ(Audio::VoiceGain(player.voice()), 0.8f);
+    Audio::SetMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(Audio::VoiceGain(player.voice()), 0.4f);
+    Audio::SetPaused(true);
+    EXPECT_FALSE(player.isPlaying());
+    Audio::SetPaused(false);
+    EXPECT_TRUE(player.isPlaying());
+}
+
+TEST_F(SilentAudioTest, SoundsAtAPointArePannedAndFadeWithDistance) {
+    auto clip = Tone("bombLine", 0.2);
+    struct Case {
+        engine::Vector3 at;
+        float gain, pan;
+    };
+    // Defaults: full volume within 10, silent from 40, full pan 10 to a side; depth is ignored.
+    const Case cases[] = {
+        {{0, 0, 0}, 1, 0}, {{5, 0, 0}, 1, 0.5f}, {{-3, 4, 0}, 1, -0.3f}, {{-25, 0, 0}, 0.5f, -1}, {{0, 50, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Audio::ClearPlayHistory();
+        Audio::PlayClipAtPoint(clip, c.at, 1.f);
+        const auto history = Audio::PlayHistory();
+        ASSERT_EQ(history.size(), 1u);
+        EXPECT_TRUE(history[0].positional);
+        EXPECT_NEAR(history[0].gain, c.gain, 1e-5) << c.at.x << "," << c.at.y;
+        EXPECT_NEAR(history[0].pan, c.pan, 1e-5) << c.at.x << "," << c.at.y;
+    }
+    // A positional player follows the listener.
+    AudioPlayer player;
+    player.SetClip(clip);
+    player.SetPositional(true);
+    player.SetPosition({20, 0, 0});
+    player.Play();
+    const float before = Audio::VoiceGain(player.voice());
+    Audio::SetListenerPosition({20, 0, -10});
+    EXPECT_LT(before, 1.f);
+    EXPECT_FLOAT_EQ(Audio::VoiceGain(player.voice()), 1.f);
+}
+
+TEST(AudioClipLoad, ByResourcePathWithCacheMissingAndDamagedFiles) {
+    char tmpl[] = "/tmp/jj_audio_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path root = tmpl;
+    fs::create_directories(root / "audio" / "se");
+    auto tone = Tone("x", 0.25);
+    std::ofstream(root / "audio/se/click.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(tone->bytes().data()), static_cast<std::streamsize>(tone->bytes().size()));
+    fs::copy_file(fs::path(JJ_SOURCE_DIR) / "tests/engine/fixtures/tone.ogg", root / "audio/se/juiceUp.ogg");
+    std::ofstream(root / "audio/se/broken.wav") << "RIFF but not really a wave file";
+    engine::Resources::SetAssetRoot(root);
+    AudioClip::ClearCache();
+
+    auto click = AudioClip::Load("audio/se/click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->name(), "click");
+    EXPECT_NEAR(click->length(), 0.25f, 1e-4);
+    EXPECT_EQ(AudioClip::Load("audio/se/click"), click);
+
+    auto ogg = AudioClip::Load("audio/se/juiceUp");
+    ASSERT_NE(ogg, nullptr);
+    EXPECT_EQ(ogg->name(), "juiceUp");
+    EXPECT_EQ(ogg->frequency(), 22050);
+    EXPECT_EQ(ogg->channels(), 1);
+    EXPECT_NEAR(ogg->length(), 0.3f, 1e-3);
+
+    {
+        engine::LogCapture capture;
+        EXPECT_EQ(AudioClip::Load("audio/se/noSuchSound"), nullptr);
+        EXPECT_TRUE(capture.Entries().empty());  // callers decide whether a missing sound is worth a line
+    }
+    engine::LogCapture capture;
+    EXPECT_EQ(AudioClip::Load("audio/se/broken"), nullptr);
+    EXPECT_TRUE(capture.Contains("not a WAV or OGG", engine::LogLevel::Warning));
+    EXPECT_EQ(AudioClip::FromMemory("empty", {}), nullptr);
+
+    engine::Resources::SetAssetRoot({});
+    AudioClip::ClearCache();
+    fs::remove_all(root);
+}
+
+// The mixer for real, on SDL's dummy audio driver: it consumes sound at the device's pace.
+class MixerAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(Audio::Init(engine::AudioMode::Device));
+        ASSERT_EQ(Audio::BackendName(), "mixer");
+    }
+    void TearDown() override { Audio::Shutdown(); }
+
+    // Drives the audio frame by frame until done() or a generous limit.
+    template <class F>
+    static bool PumpUntil(F done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Audio::Update(0.005);
+        }
+        return true;
+    }
+};
+
+TEST_F(MixerAudioTest, GeneratedClipPlaysReportsItsLengthAndEnds) {
+    auto clip = Tone("tone", 0.2, 44100, 2);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FLOAT_EQ(clip->length(), 0.2f);
+    AudioPlayer player;
+    player.SetClip(clip);
+    player.Play();
+    EXPECT_TRUE(player.isPlaying());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return !player.isPlaying(); }));
+    // It really played through rather than failing at once.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150));
+    EXPECT_EQ(Audio::VoiceCount(), 0);
+}
+
+TEST_F(MixerAudioTest, OggPitchLoopAndManyVoices) {
+    auto ogg = AudioClip::FromMemory("tone", [] {
+        std::ifstream in(fs::path(JJ_SOURCE_DIR) / "tests/engine/fixtures/tone.ogg", std::ios::binary);
+        return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }());
+    ASSERT_NE(ogg, nullptr);
+
+    AudioPlayer fast, looping;
+    fast.SetClip(ogg);
+    fast.SetPitch(2);
+    fast.Play();
+    looping.SetClip(ogg);
+    looping.SetLoop(true);
+    looping.Play();
+    ASSERT_TRUE(fast.isPlaying());
+    ASSERT_TRUE(PumpUntil([&] { return !fast.isPlaying(); }));
+    EXPECT_TRUE(looping.isPlaying());
+
+    // More overlapping sounds than the first allocation of channels.
+    AudioPlayer crowd;
+    for (int i = 0; i < 40; ++i) crowd.PlayOneShot(ogg, 0.1f);
+    EXPECT_EQ(Audio::VoiceCount(), 41);  // the fast one has ended
+    looping.Stop();
+    crowd.Stop();
+    EXPECT_EQ(Audio::VoiceCount(), 0);
+}
+
+}  // namespace
