@@ -40,6 +40,7 @@ public:
     void UnPause() { player_.UnPause(); }
     bool isPlaying() const { return player_.isPlaying(); }
     void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale = 1.f);
+    const AudioPlayer& player() const { return player_; }
 
     void Awake() override;
     void OnEnable() override;
