@@ -105,29 +105,32 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<co
         return nullptr;
     }
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> wav(44 + dataBytes);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    std::vector<std::uint8_t> wav;
+    wav.reserve(44 + dataBytes);
+    auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
-    auto put16 = [&](std::size_t at, std::uint16_t v) {
-        wav[at] = static_cast<std::uint8_t>(v);
-        wav[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    auto put16 = [&](std::uint16_t v) {
+        wav.push_back(static_cast<std::uint8_t>(v));
+        wav.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    std::memcpy(&wav[0], "RIFF", 4);
-    put32(4, 36 + dataBytes);
-    std::memcpy(&wav[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);  // PCM
-    put16(22, static_cast<std::uint16_t>(channels));
-    put32(24, static_cast<std::uint32_t>(frequency));
-    put32(28, static_cast<std::uint32_t>(frequency * channels * 2));
-    put16(32, static_cast<std::uint16_t>(channels * 2));
-    put16(34, 16);
-    std::memcpy(&wav[36], "data", 4);
-    put32(40, dataBytes);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float s = std::clamp(samples[i], -1.f, 1.f);
-        put16(44 + 2 * i, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767.f))));
+    tag("RIFF");
+    put32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);  // PCM
+    put16(static_cast<std::uint16_t>(channels));
+    put32(static_cast<std::uint32_t>(frequency));
+    put32(static_cast<std::uint32_t>(frequency * channels * 2));
+    put16(static_cast<std::uint16_t>(channels * 2));
+    put16(16);
+    tag("data");
+    put32(dataBytes);
+    for (const float sample : samples) {
+        const float v = std::clamp(sample, -1.f, 1.f);
+        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767.f))));
     }
     return FromMemory(std::move(name), std::move(wav));
 }
