@@ -39,6 +39,13 @@ template <class T>
 struct IsStringMap : std::false_type {};
 template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+// Maps keyed by integers or enumerations are written as objects whose member names are the
+// decimal key numbers ({"3":2,"5":1}); a member name that is not such a number is skipped.
+template <class T>
+struct IsNumberKeyMap : std::false_type {};
+template <class K, class T, class C, class A>
+    requires(std::is_integral_v<K> || std::is_enum_v<K>)
+struct IsNumberKeyMap<std::map<K, T, C, A>> : std::true_type {};
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
@@ -46,7 +53,7 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
 inline constexpr bool kSupported = std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_enum_v<T> ||
-                                   std::is_same_v<T, std::string> || IsVector<T>::value || IsStringMap<T>::value ||
+                                   std::is_same_v<T, std::string> || IsVector<T>::value || IsStringMap<T>::value || IsNumberKeyMap<T>::value ||
                                    IsOptional<T>::value || HasFields<T>;
 
 // A float is written with the fewest digits that read back as the same float (0.1f as 0.1).
@@ -75,6 +82,12 @@ Ordered ToValue(const T& value) {
     } else if constexpr (IsStringMap<T>::value) {
         Ordered obj = Ordered::object();
         for (const auto& [key, item] : value) obj[key] = ToValue(item);
+        return obj;
+    } else if constexpr (IsNumberKeyMap<T>::value) {
+        Ordered obj = Ordered::object();
+        for (const auto& [key, item] : value) {
+            obj[std::to_string(static_cast<long long>(key))] = ToValue(item);
+        }
         return obj;
     } else if constexpr (std::is_enum_v<T>) {
         return Ordered(static_cast<std::underlying_type_t<T>>(value));
@@ -128,6 +141,24 @@ bool FromValue(const nlohmann::json& j, T& out, const std::string& path) {
             typename T::mapped_type item{};
             if (!FromValue(value, item, path + "." + key)) return false;
             items.emplace(key, std::move(item));
+        }
+        out = std::move(items);
+        return true;
+    } else if constexpr (IsNumberKeyMap<T>::value) {
+        if (!j.is_object()) return Mismatch(path, "an object"), false;
+        using K = typename T::key_type;
+        using Raw = std::conditional_t<std::is_enum_v<K>, std::underlying_type<K>, std::type_identity<K>>::type;
+        T items;
+        for (const auto& [key, value] : j.items()) {
+            Raw k{};
+            const auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), k);
+            if (ec != std::errc() || ptr != key.data() + key.size()) {
+                Log::Warning("Json: member '" + path + "." + key + "' is not a number key; skipped");
+                continue;
+            }
+            typename T::mapped_type item{};
+            if (!FromValue(value, item, path + "." + key)) return false;
+            items.emplace(static_cast<K>(k), std::move(item));
         }
         out = std::move(items);
         return true;

@@ -1,0 +1,67 @@
+#pragma once
+// Records kept in the preference store as compact JSON, one record per key: the key is the
+// caller's key followed by the record type's full name ("GAME" + "DataSave" = "GAMEDataSave").
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Prefs.h"
+#include "services/Singleton.h"
+#include "services/TypeName.h"
+
+class SaveManager : public VellUtils::Singleton<SaveManager> {
+public:
+    template <class T>
+    static std::string StoreKey(std::string_view key) {
+        return std::string(key) + std::string(VellUtils::FullTypeName<T>());
+    }
+
+    // Writes data's JSON under key + T's name; the store flushes by itself.
+    template <engine::HasFields T>
+    void Save(std::string_view key, const T& data) {
+        engine::Prefs::SetString(StoreKey<T>(key), SaveAsJson(data));
+    }
+
+    // Replaces data with the record stored under key + T's name, if one is stored. A stored text that
+    // cannot be read leaves data as it is, and is kept under a backup key so nothing is lost.
+    template <engine::HasFields T>
+    void Load(std::string_view key, T& data) {
+        const std::string storeKey = StoreKey<T>(key);
+        const std::string text = engine::Prefs::GetString(storeKey, "");
+        engine::Log::Info("LOAD JSON:" + storeKey + ":" + text);
+        if (text.empty()) return;
+        if (auto record = engine::Json::FromJson<T>(text)) {
+            data = std::move(*record);
+        } else {
+            KeepUnreadable(storeKey, text);
+        }
+    }
+
+    template <class T>
+    bool HasSave(std::string_view key) const {
+        return !engine::Prefs::GetString(StoreKey<T>(key), "").empty();
+    }
+
+    template <engine::HasFields T>
+    std::string SaveAsJson(const T& data) const {
+        return engine::Json::ToJson(data);
+    }
+
+    // key is not used; kept for the callers that pass one.
+    template <engine::HasFields T>
+    void LoadFromJson(std::string_view /*key*/, T& data, std::string_view jsonData) {
+        if (auto record = engine::Json::FromJson<T>(jsonData)) data = std::move(*record);
+    }
+
+    void DeleteAll() { engine::Prefs::DeleteAll(); }
+
+    // The local wall-clock reading in milliseconds, counted as if local time were the epoch's zone.
+    static std::int64_t GetTimeStamp();
+    static std::int64_t GetTimeStampOffsetNow(std::int64_t timeStamp) { return GetTimeStamp() - timeStamp; }
+
+    // The key an unreadable text under storeKey was copied to (the first backup key free or already
+    // holding the same text); public so tools and tests can find it.
+    static std::string KeepUnreadable(const std::string& storeKey, const std::string& text);
+};
