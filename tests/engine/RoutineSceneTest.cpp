@@ -223,3 +223,28 @@ TEST_F(SceneTest, FixedStepsFollowElapsedTimeAndFrameTimeIsClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LateSystem : engine::EngineSystem {
+    static constexpr int kOrder = -5;
+    int inputs = 0;
+    void OnInput() override { ++inputs; }
+};
+
+struct MakerSystem : engine::EngineSystem {
+    static constexpr int kOrder = 0;
+    void OnInput() override { engine::Engine::Get().System<LateSystem>(); }
+};
+
+TEST_F(SceneTest, SystemMadeDuringAPhaseJoinsSafely) {
+    E().System<MakerSystem>();
+    Frames(1);
+    auto* late = E().FindSystem<LateSystem>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->inputs, 0);  // joins from the next phase of its kind on
+    Frames(2);
+    EXPECT_EQ(late->inputs, 2);
+}
+
+}  // namespace

@@ -89,6 +89,16 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> sys, 
     systems_.emplace(type, std::move(sys));
 }
 
+// Systems made during a phase join from the next phase on; none is ever removed mid-frame.
+const std::vector<EngineSystem*>& Engine::SystemsSnapshot() {
+    if (systemsSnapshot_.size() != systemOrder_.size()) {
+        systemsSnapshot_.clear();
+        for (auto& [order, sys] : systemOrder_) systemsSnapshot_.push_back(sys);
+    }
+    snapshotCopy_ = systemsSnapshot_;
+    return snapshotCopy_;
+}
+
 std::size_t Engine::routineCount() const {
     std::size_t n = 0;
     for (const auto& r : routines_) n += r.dead ? 0 : 1;
@@ -515,7 +525,7 @@ void Engine::Tick(double dtIn) {
     delta_ = dt * timeScale;
     unscaledTime_ += dt;
 
-    for (auto& [order, sys] : systemOrder_) sys->OnInput();
+    for (EngineSystem* sys : SystemsSnapshot()) sys->OnInput();
 
     // Fixed steps on scaled time.
     fixedAccumulator_ += delta_;
@@ -525,7 +535,7 @@ void Engine::Tick(double dtIn) {
         inFixed_ = true;
         time_ = std::min(time_ + fixedDeltaTime, frameEndTime);
         RunList(kFixed);
-        for (auto& [order, sys] : systemOrder_) sys->OnFixedStep(fixedDeltaTime);
+        for (EngineSystem* sys : SystemsSnapshot()) sys->OnFixedStep(fixedDeltaTime);
         ++fixedStep_;
         ResumeRoutines(RoutineWait::FixedStep);
         inFixed_ = false;
@@ -536,14 +546,14 @@ void Engine::Tick(double dtIn) {
     RunList(kUpdate);
     ResumeRoutines(RoutineWait::None);
     RunInvokes();
-    for (auto& [order, sys] : systemOrder_) sys->OnTweens(delta_, unscaledDelta_);
+    for (EngineSystem* sys : SystemsSnapshot()) sys->OnTweens(delta_, unscaledDelta_);
     RunStarts();
     RunList(kLate);
-    for (auto& [order, sys] : systemOrder_) sys->OnRender();
+    for (EngineSystem* sys : SystemsSnapshot()) sys->OnRender();
 
     ProcessDestroys();
     ProcessSceneSwitch();
-    for (auto& [order, sys] : systemOrder_) sys->OnFrameEnd();
+    for (EngineSystem* sys : SystemsSnapshot()) sys->OnFrameEnd();
     inFrame_ = false;
 }
 
@@ -626,7 +636,7 @@ void Engine::BuildInto(Scene& scene, const std::string& name) {
 }
 
 void Engine::SwitchTo(std::unique_ptr<Scene> scene) {
-    for (auto& [order, sys] : systemOrder_) sys->OnSceneUnloading(*active_);
+    for (EngineSystem* sys : SystemsSnapshot()) sys->OnSceneUnloading(*active_);
     const auto roots = active_->roots_;
     for (GameObject* g : roots) DestroyObjectNow(g);
     active_ = std::move(scene);

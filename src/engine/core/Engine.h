@@ -178,6 +178,8 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
     std::vector<std::pair<int, EngineSystem*>> systemOrder_;
+    std::vector<EngineSystem*> systemsSnapshot_, snapshotCopy_;
+    const std::vector<EngineSystem*>& SystemsSnapshot();
 
     std::string pendingScene_;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
