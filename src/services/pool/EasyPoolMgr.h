@@ -1,0 +1,31 @@
+#pragma once
+// The game scene's pool manager: one BhvEasyPool per object kind, found among its children and
+// reached by the kind's name (E_EasyPollType).
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "services/pool/BhvEasyPool.h"
+
+class EasyPoolMgr : public engine::Component {
+public:
+    // The manager of the scene; set when the component is created, empty once it is destroyed.
+    static inline engine::Ref<EasyPoolMgr> I;
+
+    std::unordered_map<std::string, engine::Ref<BhvEasyPool>> ht;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Registers each child's pool under the child's name.
+    void init();
+    // An object of the pool named type, or nullptr when there is no such pool.
+    engine::GameObject* GetTarget(const std::string& type);
+    // Returns target to the pool named type; without such a pool target is destroyed.
+    void PutTarget(const std::string& type, engine::GameObject* target);
+    // Returns every child of target to the pool named type (destroys them without such a pool).
+    void PutAll(const std::string& type, engine::GameObject* target);
+
+    BhvEasyPool* FindPool(const std::string& type) const;
+};
