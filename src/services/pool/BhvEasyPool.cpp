@@ -7,22 +7,11 @@
 
 using namespace engine;
 
-namespace {
-
-// The first live IPoolRecycle among the object's components.
-BhvEasyPool::IPoolRecycle* RecycleOf(const GameObject* obj) {
-    for (const auto& c : obj->components()) {
-        if (c->IsDestroying()) continue;
-        if (auto* r = dynamic_cast<BhvEasyPool::IPoolRecycle*>(c.get())) return r;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 void BhvEasyPool::Awake() {
     if (!cloneObject) TakeFirstChildAsTemplate();
-    if (initCacheSize >= 1 && transform()->childCount() <= initCacheSize) MakeCopies(initCacheSize);
+    // A pool left without a template is given one later through Init.
+    if (cloneObject && initCacheSize >= 1 && transform()->childCount() <= initCacheSize) MakeCopies(initCacheSize);
 }
 
 void BhvEasyPool::OnDestroy() { stack_.Clear(); }
@@ -62,14 +51,16 @@ GameObject* BhvEasyPool::Get() {
     if (!ref) return nullptr;  // an OnEnable destroyed it
     obj->transform()->SetParent(transform());
     if (const GameObject* templ = cloneObject.Get()) pool_detail::PlaceLikeTemplate(obj->transform(), templ->transform());
-    if (IPoolRecycle* r = RecycleOf(obj)) r->OnRecycleGet();
+    if (IPoolRecycle* r = pool_detail::FindInterface<BhvEasyPool::IPoolRecycle>(obj)) r->OnRecycleGet();
     return ref.Get();
 }
 
 void BhvEasyPool::Put(GameObject* obj) {
     if (!obj || obj->IsDestroying()) return;
+    // The template is never handed out, or later copies would be made from a moved, live object.
+    if (obj == cloneObject.Get()) return;
     Ref<GameObject> ref(obj);
-    if (IPoolRecycle* r = RecycleOf(obj)) r->OnRecyclePut();
+    if (IPoolRecycle* r = pool_detail::FindInterface<BhvEasyPool::IPoolRecycle>(obj)) r->OnRecyclePut();
     if (!ref || obj->IsDestroying()) return;
     obj->SetActive(false);
     if (!ref) return;

@@ -7,17 +7,6 @@
 using namespace engine;
 
 namespace VellUtils {
-namespace {
-
-IPoolRecycle* RecycleOf(const GameObject* obj) {
-    for (const auto& c : obj->components()) {
-        if (c->IsDestroying()) continue;
-        if (auto* r = dynamic_cast<IPoolRecycle*>(c.get())) return r;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 SceneObjectPool::SceneObjectPool(GameObject* templ, Transform* parentTransform, int cache, int maxCount)
     : cloneObject(templ), parent(parentTransform), cacheCount(cache), maxPoolCount(maxCount) {
@@ -57,14 +46,14 @@ GameObject* SceneObjectPool::Get() {
     if (!ref) return nullptr;
     obj->transform()->SetParent(parent.Get());
     if (templ) pool_detail::PlaceLikeTemplate(obj->transform(), templ->transform());
-    if (IPoolRecycle* r = RecycleOf(obj)) r->OnRecycleGet();
+    if (IPoolRecycle* r = pool_detail::FindInterface<IPoolRecycle>(obj)) r->OnRecycleGet();
     return ref.Get();
 }
 
 void SceneObjectPool::Put(GameObject* obj) {
     if (!obj || obj->IsDestroying()) return;
     Ref<GameObject> ref(obj);
-    if (IPoolRecycle* r = RecycleOf(obj)) r->OnRecyclePut();
+    if (IPoolRecycle* r = pool_detail::FindInterface<IPoolRecycle>(obj)) r->OnRecyclePut();
     if (!ref || obj->IsDestroying()) return;
     obj->SetActive(false);
     if (!ref) return;
