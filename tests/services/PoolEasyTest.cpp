@@ -281,3 +281,27 @@ TEST_F(EasyPoolTest, RecycleCallSeesTheObjectPlacedLikeTheTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Returns `stray` to the pool from inside the pool's own destruction.
+struct ReturnsOnDisable : Component {
+    BhvEasyPool* pool = nullptr;
+    Ref<GameObject> stray;
+    void OnDisable() override {
+        if (pool) pool->Put(stray.Get());
+    }
+};
+
+TEST_F(EasyPoolTest, ReturningToAPoolThatIsBeingDestroyedDestroysTheObject) {
+    BhvEasyPool* pool = MakePool("FruitItem", 0);
+    Ref<GameObject> stray(GameObject::Create("stray"));
+    auto* hook = GameObject::Create("hook", pool->transform())->AddComponent<ReturnsOnDisable>();
+    hook->pool = pool;
+    hook->stray = stray;
+    Destroy(pool->gameObject());
+    Frames(1);
+    EXPECT_FALSE(stray);
+}
+
+}  // namespace

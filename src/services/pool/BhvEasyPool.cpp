@@ -42,7 +42,11 @@ void BhvEasyPool::MakeCopies(std::int32_t count) {
     }
 }
 
+bool BhvEasyPool::Dying() const { return IsDestroying() || gameObject()->IsDestroying(); }
+
 GameObject* BhvEasyPool::Get() {
+    // Nothing may be placed under a pool that is going away: it would be left without a parent.
+    if (Dying()) return nullptr;
     GameObject* obj = stack_.Pop();
     if (!obj) obj = MakeCopy();
     if (!obj) return nullptr;
@@ -59,6 +63,11 @@ void BhvEasyPool::Put(GameObject* obj) {
     if (!obj || obj->IsDestroying()) return;
     // The template is never handed out, or later copies would be made from a moved, live object.
     if (obj == cloneObject.Get()) return;
+    if (Dying()) {
+        // As for a kind without a pool.
+        Destroy(obj);
+        return;
+    }
     Ref<GameObject> ref(obj);
     if (IPoolRecycle* r = pool_detail::FindInterface<BhvEasyPool::IPoolRecycle>(obj)) r->OnRecyclePut();
     if (!ref || obj->IsDestroying()) return;

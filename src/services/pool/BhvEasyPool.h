@@ -52,6 +52,7 @@ public:
     bool IsFree(const engine::GameObject* obj) const { return stack_.Contains(obj); }
 
 private:
+    bool Dying() const;
     void TakeFirstChildAsTemplate();
     void MakeCopies(std::int32_t count);
     engine::GameObject* MakeCopy();

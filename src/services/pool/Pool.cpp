@@ -19,7 +19,7 @@ Pool::Pool(std::string poolName, GameObject* templ, Transform* parent, PoolInfla
 void Pool::Grow(int count) {
     GameObject* templ = template_.Get();
     GameObject* root = root_.Get();
-    if (!templ || !root) return;
+    if (!templ || !root || root->IsDestroying()) return;
     for (int i = 0; i < count; ++i) {
         GameObject* copy = Instantiate(templ, root->transform());
         if (!copy) return;
@@ -54,6 +54,11 @@ void Pool::AddObjectToPool(PoolObject* po) {
         return;
     }
     if (po->isPooled || free_.Contains(obj)) return;  // already back: returning twice is harmless
+    if (GameObject* root = root_.Get(); !root || root->IsDestroying()) {
+        // The pool is gone or going: the object has nowhere to wait.
+        Destroy(obj);
+        return;
+    }
     po->isPooled = true;
     obj->SetActive(false);
     if (GameObject* root = root_.Get(); root && obj->transform()->parent() != root->transform()) {

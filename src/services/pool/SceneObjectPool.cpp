@@ -30,7 +30,13 @@ GameObject* SceneObjectPool::MakeCopy() {
     return copy;
 }
 
+bool SceneObjectPool::ParentDying() const {
+    const Transform* home = parent.Get();
+    return home && home->gameObject()->IsDestroying();
+}
+
 GameObject* SceneObjectPool::Get() {
+    if (ParentDying()) return nullptr;
     GameObject* templ = cloneObject.Get();
     GameObject* obj = stack_.Pop();
     if (!obj) {
@@ -52,6 +58,11 @@ GameObject* SceneObjectPool::Get() {
 
 void SceneObjectPool::Put(GameObject* obj) {
     if (!obj || obj->IsDestroying()) return;
+    if (ParentDying()) {
+        // Parenting it under an object that is going away would leave it without a parent.
+        Destroy(obj);
+        return;
+    }
     Ref<GameObject> ref(obj);
     if (IPoolRecycle* r = pool_detail::FindInterface<IPoolRecycle>(obj)) r->OnRecyclePut();
     if (!ref || obj->IsDestroying()) return;

@@ -32,6 +32,7 @@ public:
 
 private:
     engine::GameObject* MakeCopy();
+    bool ParentDying() const;
 
     pool_detail::FreeList stack_;
     // Without a parent there are no children to look at, so PutAll walks the copies made here.
