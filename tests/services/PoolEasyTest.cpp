@@ -78,11 +78,17 @@ TEST_F(EasyPoolTest, ReuseIsLastInFirstOutAndReturningTwiceLeavesOneEntry) {
     EXPECT_EQ(pool->transform()->childCount(), 4);
 }
 
-TEST_F(EasyPoolTest, ReturningAMissingObjectDoesNothing) {
-    BhvEasyPool* pool = MakePool("FruitItem", 2);
+TEST_F(EasyPoolTest, ReturningAMissingObjectOrThePoolsOwnHolderDoesNothing) {
+    GameObject* mgr = GameObject::Create("PoolMgr");
+    BhvEasyPool* pool = MakePool("FruitItem", 2, 0, mgr->transform());
     pool->Put(nullptr);
     pool->Put(nullptr, 0.1f);
     Frames(10);
+    LogCapture logs;
+    pool->Put(mgr);
+    pool->Put(pool->gameObject());
+    EXPECT_EQ(logs.Count("BhvEasyPool FruitItem cannot take in PoolMgr, which holds the pool itself"), 1);
+    EXPECT_TRUE(pool->gameObject()->activeInHierarchy());
     EXPECT_EQ(pool->stack().size(), 2u);
 }
 

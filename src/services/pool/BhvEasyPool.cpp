@@ -7,7 +7,6 @@
 
 using namespace engine;
 
-
 void BhvEasyPool::Awake() {
     if (!cloneObject) TakeFirstChildAsTemplate();
     // A pool left without a template is given one later through Init.
@@ -63,6 +62,10 @@ void BhvEasyPool::Put(GameObject* obj) {
     if (!obj || obj->IsDestroying()) return;
     // The template is never handed out, or later copies would be made from a moved, live object.
     if (obj == cloneObject.Get()) return;
+    if (transform()->IsChildOf(obj->transform())) {
+        Log::Error("BhvEasyPool " + name() + " cannot take in " + obj->name() + ", which holds the pool itself");
+        return;
+    }
     if (Dying()) {
         // As for a kind without a pool.
         Destroy(obj);

@@ -58,6 +58,11 @@ GameObject* SceneObjectPool::Get() {
 
 void SceneObjectPool::Put(GameObject* obj) {
     if (!obj || obj->IsDestroying()) return;
+    if (obj == cloneObject.Get()) return;  // never handed out: copies are made from it
+    if (const Transform* home = parent.Get(); home && home->IsChildOf(obj->transform())) {
+        Log::Error("SceneObjectPool cannot take in " + obj->name() + ", which holds the pool itself");
+        return;
+    }
     if (ParentDying()) {
         // Parenting it under an object that is going away would leave it without a parent.
         Destroy(obj);
