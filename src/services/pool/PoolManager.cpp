@@ -8,24 +8,9 @@ using namespace engine;
 
 namespace VellUtils {
 
-PoolManager* PoolManager::Instance() {
-    if (PoolManager* m = instance_.Get()) return m;
-    GameObject* holder = GameObject::Create("[PoolManager]");
-    holder->transform()->SetPosition(Vector3(9999999.f, 9999999.f, 9999999.f));
-    DontDestroyOnLoad(holder);
-    auto* m = holder->AddComponent<PoolManager>();
-    instance_ = m;
-    return m;
-}
+void PoolManager::Awake() { transform()->SetPosition(Vector3(9999999.f, 9999999.f, 9999999.f)); }
 
-void PoolManager::Awake() {
-    if (!instance_) instance_ = this;
-}
-
-void PoolManager::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
-    pools_.clear();
-}
+void PoolManager::OnDestroy() { pools_.clear(); }
 
 Pool* PoolManager::FindPool(const std::string& poolName) const {
     auto it = pools_.find(poolName);

@@ -7,17 +7,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "services/SingletonComponent.h"
 #include "services/pool/Pool.h"
 
 namespace VellUtils {
 
-class PoolManager : public engine::Component {
+// Instance() makes "[PoolManager]" on first use, kept across scene loads; it moves itself far out
+// of view so its pooled objects are never seen.
+class PoolManager : public SingletonComponent<PoolManager> {
 public:
-    // On first use makes "[PoolManager]" far out of view at (9999999, 9999999, 9999999), kept
-    // across scene loads. Forgotten when its object is destroyed.
-    static PoolManager* Instance();
-    static bool HasInstance() { return static_cast<bool>(instance_); }
-
     void Awake() override;
     void OnDestroy() override;
 
@@ -36,7 +34,6 @@ public:
 private:
     bool AddPool(const std::string& poolName, engine::GameObject* templ, PoolInflationType type);
 
-    static inline engine::Ref<PoolManager> instance_;
     std::unordered_map<std::string, std::unique_ptr<Pool>> pools_;
 };
 
