@@ -1,6 +1,7 @@
 #include "data/CsvTable.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <map>
 
@@ -96,6 +97,10 @@ std::vector<CsvTable::Row> CsvTable::Parse(std::string_view data) {
         row.clear();
     };
 
+    // Bytes that can end a run of plain text; everything between them is appended at once.
+    std::array<bool, 256> special{};
+    for (const char c : {ESCAPE_CHAR, CR, LF, sepFirst}) special[static_cast<unsigned char>(c)] = true;
+
     const std::size_t n = data.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char c = data[i];
@@ -105,7 +110,11 @@ std::vector<CsvTable::Row> CsvTable::Parse(std::string_view data) {
             continue;
         }
         if (quotes % 2 == 1) {
-            cell += c;
+            // Inside quotes only a quote matters.
+            std::size_t end = data.find(ESCAPE_CHAR, i);
+            if (end == std::string_view::npos) end = n;
+            cell.append(data.data() + i, end - i);
+            i = end - 1;
             continue;
         }
         if (c == sepFirst && data.compare(i, separator.size(), separator) == 0) {
@@ -119,7 +128,10 @@ std::vector<CsvTable::Row> CsvTable::Parse(std::string_view data) {
             endRow();
             continue;
         }
-        cell += c;
+        std::size_t end = i + 1;
+        while (end < n && !special[static_cast<unsigned char>(data[end])]) ++end;
+        cell.append(data.data() + i, end - i);
+        i = end - 1;
     }
     if (!row.empty() || !cell.empty()) {
         endCell();
