@@ -15,10 +15,12 @@
 //   JJ_ENUM_IN_CLASS(E_Kind, A, B)                      // inside the class that declares it
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -63,6 +65,61 @@ constexpr std::string_view EnumName(E value) {
         if (v == value) return name;
     }
     return {};
+}
+
+// The unqualified name of a type as written in code ("CSVLevel" for VellUtils::EasyCSV::CSVLevel);
+// resource paths and table headers name record types this way.
+template <class T>
+constexpr std::string_view TypeName() {
+    constexpr std::string_view pretty = __PRETTY_FUNCTION__;
+    constexpr std::string_view key = "T = ";
+    std::string_view s = pretty.substr(pretty.find(key) + key.size());
+    // g++ ends the argument at "; " (further template parameters follow), clang at the last ']'.
+    int depth = 0;
+    std::size_t end = s.size();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '<' || c == '(' || c == '[') ++depth;
+        if (c == '>' || c == ')') --depth;
+        if (c == ']') {
+            if (depth == 0) { end = i; break; }
+            --depth;
+        }
+        if (c == ';' && depth == 0) { end = i; break; }
+    }
+    s = s.substr(0, end);
+    // Drop the namespaces of the outermost name, keep those inside template arguments.
+    depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] == '<') ++depth;
+        if (s[i] == '>') --depth;
+        if (depth == 0 && s[i] == ':' && s[i + 1] == ':') start = i + 2;
+    }
+    return s.substr(start);
+}
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using element_type = T;
+};
+
+// The kind name of a field's type in the common record vocabulary shared by the table readers and
+// the JSON records: "Int32", "Int64", "Single", "Double", "Boolean", "String", a list as its
+// element's kind plus "[]", anything else by its TypeName.
+template <class T>
+std::string KindName() {
+    using V = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<V, bool>) return "Boolean";
+    else if constexpr (std::is_integral_v<V> && std::is_signed_v<V> && sizeof(V) == 4) return "Int32";
+    else if constexpr (std::is_integral_v<V> && std::is_signed_v<V> && sizeof(V) == 8) return "Int64";
+    else if constexpr (std::is_same_v<V, float>) return "Single";
+    else if constexpr (std::is_same_v<V, double>) return "Double";
+    else if constexpr (std::is_same_v<V, std::string>) return "String";
+    else if constexpr (IsVector<V>::value) return KindName<typename IsVector<V>::element_type>() + "[]";
+    else return std::string(TypeName<V>());
 }
 
 }  // namespace engine
