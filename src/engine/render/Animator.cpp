@@ -83,13 +83,17 @@ Animator::~Animator() {
 void Animator::OnEnable() {
     Engine::Get().System<AnimatorSystem>().Add(this);
     registered_ = true;
-    if (!keepAnimatorStateOnDisable) current_ = -1;
+    // Back to the default state after a disable; a state played before the first enable
+    // (while a scene or prefab is being built) is kept.
+    if (resetOnEnable_) current_ = -1;
+    resetOnEnable_ = false;
     EnsureInitialised();
 }
 
 void Animator::OnDisable() {
     if (auto* sys = Engine::Get().FindSystem<AnimatorSystem>()) sys->Remove(this);
     registered_ = false;
+    resetOnEnable_ = !keepAnimatorStateOnDisable;
 }
 
 void Animator::EnsureInitialised() {

@@ -176,6 +176,7 @@ private:
     std::unordered_map<int, Bound> bound_;
     std::unordered_map<int, std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
     bool registered_ = false;
+    bool resetOnEnable_ = false;
 };
 
 // Advances every enabled animator once a frame, after Update.
