@@ -14,6 +14,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
     EXPECT_EQ(ParseCommandLine({}).options.frames, -1);
+    EXPECT_EQ(ParseCommandLine({"--screenshot", "out.png", "--frames", "3"}).options.screenshot, "out.png");
 }
 
 TEST(CommandLine, RejectsBadInputWithAReason) {
@@ -27,6 +28,9 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         {{"--seed", "99999999999"}, "--seed"},
         {{"--data-dir"}, "needs"},
         {{"--what"}, "unknown option"},
+        {{"--screenshot"}, "needs"},
+        {{"--screenshot", ""}, "file name"},
+        {{"--screenshot", "a.png", "--frames", "0"}, "at least one frame"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);

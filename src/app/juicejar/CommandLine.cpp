@@ -47,6 +47,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("a folder");
             if (!v) return r;
             r.options.dataDir = *v;
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file name");
+            if (!v) return r;
+            if (v->empty()) {
+                r.error = "--screenshot needs a file name";
+                return r;
+            }
+            r.options.screenshot = *v;
         } else if (a == "--help" || a == "-h") {
             r.options.help = true;
         } else if (a == "--version") {
@@ -55,6 +63,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if (!r.options.screenshot.empty() && r.options.frames == 0) {
+        r.error = "--screenshot needs at least one frame";
     }
     return r;
 }
@@ -66,6 +77,7 @@ std::string Usage(const std::string& program) {
            "  --frames N        run N frames, then exit\n"
            "  --seed N          seed the random generator (reproducible play)\n"
            "  --data-dir DIR    folder for saved data (default: $XDG_DATA_HOME/juicejar)\n"
+           "  --screenshot FILE write frame N (of --frames N, else 60) as a PNG, then exit\n"
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";
 }

@@ -12,6 +12,7 @@ struct Options {
     long frames = -1;  // -1: run until the window closes
     std::optional<std::uint32_t> seed;
     std::string dataDir;
+    std::string screenshot;  // PNG of the last frame run (frame N of --frames N)
     bool help = false;
     bool version = false;
 };

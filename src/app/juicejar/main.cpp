@@ -8,6 +8,8 @@
 #include "app/juicejar/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderDemo.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ private:
 void BuildDemoScene(engine::Scene&) {
     auto* spinner = engine::GameObject::Create("Spinner");
     spinner->AddComponent<DemoSpinner>();
+    engine::BuildRenderDemo();
 }
 
 }  // namespace
@@ -66,11 +69,25 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene("Demo");
 
     engine::Engine& eng = engine::Engine::Get();
-    const long frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 300 : 600);
+    // A window unless headless; headless draws offscreen when a picture is wanted, else into
+    // the null backend. Without a display the run goes on offscreen.
+    auto& render = engine::RenderSystem::Get();
+    const bool windowed = !opt.headless && render.OpenWindow();
+    if (!windowed) {
+        if (!opt.headless) engine::Log::Warning("juicejar: no window, running offscreen");
+        if (!opt.screenshot.empty()) render.UseOffscreen(1080, 1920);
+        else render.UseRecorder(1080, 1920, false);
+    }
+    const long frames = opt.frames >= 0 ? opt.frames
+                        : !opt.screenshot.empty() ? 60
+                        : windowed ? -1
+                                   : 300;
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    for (long i = 0; i < frames; ++i) {
-        if (opt.headless) {
+    for (long i = 0; frames < 0 || i < frames; ++i) {
+        if (windowed && render.window()->quitRequested()) break;
+        if (!opt.screenshot.empty() && i == frames - 1) render.RequestScreenshot(opt.screenshot);
+        if (!windowed) {
             eng.Tick(1.0 / 60.0);
             continue;
         }
@@ -79,6 +96,8 @@ int main(int argc, char** argv) {
         eng.Tick(std::chrono::duration<double>(now - last).count());
         last = now;
     }
+    const bool shotFailed = !opt.screenshot.empty() && render.lastScreenshot() != opt.screenshot;
+    if (shotFailed) engine::Log::Error("juicejar: no screenshot written to " + opt.screenshot);
     engine::Engine::Reset();
-    return 0;
+    return shotFailed ? 1 : 0;
 }
