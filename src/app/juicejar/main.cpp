@@ -7,9 +7,16 @@
 
 #include "app/juicejar/CommandLine.h"
 #include "engine/core/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/RenderDemo.h"
 #include "engine/render/RenderSystem.h"
+#include "services/MyRandom.h"
 
 namespace {
 
@@ -65,14 +72,25 @@ int main(int argc, char** argv) {
     }
 
     engine::Log::Info("Juice Jar " JJ_VERSION);
+    if (opt.seed) VellUtils::MyRandom::SetSeed(*opt.seed);
+    if (!opt.dataDir.empty() && !engine::Prefs::Open(opt.dataDir)) {
+        engine::Log::Warning("juicejar: saved data cannot be kept in " + opt.dataDir + "; this run keeps it in memory");
+    }
+    engine::Audio::Init(opt.headless ? engine::AudioMode::Silent : engine::AudioMode::Auto);
+
+    engine::Engine& eng = engine::Engine::Get();
+    // Made before the first frame so no system joins in the middle of one.
+    eng.System<engine::PlatformSystem>();
+    eng.System<engine::AudioSystem>();
+
     engine::SceneManager::RegisterScene("Demo", BuildDemoScene);
     engine::SceneManager::LoadScene("Demo");
 
-    engine::Engine& eng = engine::Engine::Get();
     // A window unless headless; headless draws offscreen when a picture is wanted, else into
     // the null backend. Without a display the run goes on offscreen.
     auto& render = engine::RenderSystem::Get();
     const bool windowed = !opt.headless && render.OpenWindow();
+    if (windowed) render.window()->AddEventListener([](const SDL_Event& e) { engine::Application::HandleEvent(e); });
     if (!windowed) {
         if (!opt.headless) engine::Log::Warning("juicejar: no window, running offscreen");
         if (!opt.screenshot.empty()) render.UseOffscreen(1080, 1920);
@@ -86,6 +104,7 @@ int main(int argc, char** argv) {
     auto last = clock::now();
     for (long i = 0; frames < 0 || i < frames; ++i) {
         if (windowed && render.window()->quitRequested()) break;
+        if (engine::Application::IsQuitRequested()) break;
         if (!opt.screenshot.empty() && i == frames - 1) render.RequestScreenshot(opt.screenshot);
         if (!windowed) {
             eng.Tick(1.0 / 60.0);
@@ -98,6 +117,11 @@ int main(int argc, char** argv) {
     }
     const bool shotFailed = !opt.screenshot.empty() && render.lastScreenshot() != opt.screenshot;
     if (shotFailed) engine::Log::Error("juicejar: no screenshot written to " + opt.screenshot);
+    engine::Application::NotifyQuitting();
+    engine::Engine::Get().NotifyApplicationQuit();
     engine::Engine::Reset();
+    engine::Prefs::Close();
+    engine::Http::Shutdown();
+    engine::Audio::Shutdown();
     return shotFailed ? 1 : 0;
 }

@@ -1,0 +1,82 @@
+// The real executable: runs headless, and in a window when a display is there (Xvfb in CI).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunGame(const std::string& args) {
+    const std::string cmd = std::string(JJ_GAME_EXE) + " " + args + " > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Width, height and whether the picture holds more than one colour.
+struct Shot {
+    int w = 0, h = 0;
+    bool varied = false;
+};
+
+Shot Load(const fs::path& file) {
+    Shot s;
+    SDL_Surface* img = IMG_Load(file.string().c_str());
+    if (!img) return s;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(img);
+    s.w = rgba->w;
+    s.h = rgba->h;
+    const auto* px = static_cast<const Uint32*>(rgba->pixels);
+    const int stride = rgba->pitch / 4;
+    for (int y = 0; y < rgba->h && !s.varied; y += 7)
+        for (int x = 0; x < rgba->w; x += 7)
+            if (px[y * stride + x] != px[0]) s.varied = true;
+    SDL_FreeSurface(rgba);
+    return s;
+}
+
+class GameExecutable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("jj-exe-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(GameExecutable, RunsHeadlessAndAnswersTheCommandLine) {
+    EXPECT_EQ(RunGame("--version"), 0);
+    EXPECT_EQ(RunGame("--help"), 0);
+    EXPECT_EQ(RunGame("--frames nope"), 2);
+    EXPECT_EQ(RunGame("--headless --frames 30 --seed 7 --data-dir " + dir.string()), 0);
+}
+
+TEST_F(GameExecutable, HeadlessScreenshotIsAFullPortraitFrame) {
+    const fs::path shot = dir / "headless.png";
+    ASSERT_EQ(RunGame("--headless --frames 20 --screenshot " + shot.string() + " --data-dir " + dir.string()), 0);
+    const Shot s = Load(shot);
+    EXPECT_EQ(s.w, 1080);
+    EXPECT_EQ(s.h, 1920);
+    EXPECT_TRUE(s.varied);
+}
+
+TEST_F(GameExecutable, WindowedRunDrawsIntoARealWindow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (the test command runs under Xvfb)";
+    const fs::path shot = dir / "window.png";
+    ASSERT_EQ(RunGame("--frames 20 --screenshot " + shot.string() + " --data-dir " + dir.string()), 0);
+    const Shot s = Load(shot);
+    EXPECT_GT(s.w, 0);
+    EXPECT_GT(s.h, s.w);  // portrait
+    EXPECT_TRUE(s.varied);
+}
+
+}  // namespace
