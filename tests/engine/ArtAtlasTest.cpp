@@ -23,6 +23,7 @@ namespace {
 struct SpriteInfo {
     std::string name;
     int x = 0, y = 0, w = 0, h = 0;
+    double pivotX = 0.5, pivotY = 0.5;
     bool hasBorder = false;
 };
 
@@ -87,6 +88,10 @@ Atlas LoadAtlas(const std::string& name) {
         info.h = r[3];
         const auto& p = s["pivot"];
         EXPECT_TRUE(p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number()) << info.name;
+        if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number()) {
+            info.pivotX = p[0];
+            info.pivotY = p[1];
+        }
         if (s.contains("border")) {
             const auto& b = s["border"];
             EXPECT_TRUE(b.is_array() && b.size() == 4) << info.name;
@@ -209,10 +214,15 @@ TEST_F(ArtAtlases, SizesFitTheWorld) {
         if (board.Find(bomb)) {
             EXPECT_NEAR(board.WorldWidth(bomb), 1.1, 0.005) << bomb;
         }
-    // The three cup layers share one canvas so they line up at the same position.
+    // Glass and juice share one canvas and pivot (the inside floor), so they line up when drawn
+    // at the same position and the juice rises from the floor when scaled.
     if (board.Find("cup_glass") && board.Find("cup_fill")) {
-        EXPECT_EQ(board.Find("cup_glass")->w, board.Find("cup_fill")->w);
-        EXPECT_EQ(board.Find("cup_glass")->h, board.Find("cup_fill")->h);
+        const SpriteInfo &glass = *board.Find("cup_glass"), &fill = *board.Find("cup_fill");
+        EXPECT_EQ(glass.w, fill.w);
+        EXPECT_EQ(glass.h, fill.h);
+        EXPECT_DOUBLE_EQ(glass.pivotX, fill.pivotX);
+        EXPECT_DOUBLE_EQ(glass.pivotY, fill.pivotY);
+        EXPECT_LT(glass.pivotY, 0.5) << "the floor is below the middle";
     }
     // Jars fit the 10.8-unit-wide view with room to spare; backgrounds cover the 9:16 view.
     const Atlas& themes = Get("Themes");
