@@ -1,0 +1,275 @@
+// The atlases made at build time: every description parses, every sprite sits inside its image
+// without touching another, the pieces the game draws are all there and sized for the world.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Resources.h"
+
+namespace {
+
+struct SpriteInfo {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+    double pivotX = 0.5, pivotY = 0.5;
+    bool hasBorder = false;
+};
+
+struct Atlas {
+    std::string name;
+    double pixelsPerUnit = 0;
+    int width = 0, height = 0;
+    std::uintmax_t pngBytes = 0;
+    std::shared_ptr<SDL_Surface> pixels;  // RGBA32
+    std::map<std::string, SpriteInfo> sprites;
+    const SpriteInfo* Find(const std::string& n) const {
+        auto it = sprites.find(n);
+        return it == sprites.end() ? nullptr : &it->second;
+    }
+    double WorldWidth(const std::string& n) const { return Find(n)->w / pixelsPerUnit; }
+    double WorldHeight(const std::string& n) const { return Find(n)->h / pixelsPerUnit; }
+};
+
+const char* const kAtlases[] = {"Fruits", "Board", "Themes", "Backgrounds", "UI"};
+
+// Loads one atlas, checking its description as it goes.
+Atlas LoadAtlas(const std::string& name) {
+    Atlas a;
+    a.name = name;
+    auto path = engine::Resources::Resolve("atlas/" + name + ".atlas.json");
+    EXPECT_TRUE(path) << name << ": no description";
+    if (!path) return a;
+    std::ifstream in(*path);
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << name << ": " << e.what();
+        return a;
+    }
+    EXPECT_EQ(doc.value("image", ""), name + ".png");
+    EXPECT_TRUE(doc["pixelsPerUnit"].is_number());
+    a.pixelsPerUnit = doc.value("pixelsPerUnit", 0.0);
+    EXPECT_GT(a.pixelsPerUnit, 0);
+
+    const auto image = path->parent_path() / doc.value("image", "");
+    a.pngBytes = std::filesystem::exists(image) ? std::filesystem::file_size(image) : 0;
+    SDL_Surface* loaded = IMG_Load(image.string().c_str());
+    EXPECT_NE(loaded, nullptr) << image;
+    if (!loaded) return a;
+    a.pixels.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    SDL_FreeSurface(loaded);
+    a.width = a.pixels->w;
+    a.height = a.pixels->h;
+
+    EXPECT_TRUE(doc["sprites"].is_array());
+    for (const auto& s : doc["sprites"]) {
+        SpriteInfo info;
+        info.name = s.value("name", "");
+        EXPECT_FALSE(info.name.empty());
+        const auto& r = s["rect"];
+        EXPECT_TRUE(r.is_array() && r.size() == 4) << info.name;
+        if (!r.is_array() || r.size() != 4) continue;
+        info.x = r[0];
+        info.y = r[1];
+        info.w = r[2];
+        info.h = r[3];
+        const auto& p = s["pivot"];
+        EXPECT_TRUE(p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number()) << info.name;
+        if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number()) {
+            info.pivotX = p[0];
+            info.pivotY = p[1];
+        }
+        if (s.contains("border")) {
+            const auto& b = s["border"];
+            EXPECT_TRUE(b.is_array() && b.size() == 4) << info.name;
+            if (b.is_array() && b.size() == 4) {
+                info.hasBorder = true;
+                for (const auto& v : b) EXPECT_GE(v.get<int>(), 0) << info.name;
+                EXPECT_LE(b[0].get<int>() + b[2].get<int>(), info.w) << info.name;
+                EXPECT_LE(b[1].get<int>() + b[3].get<int>(), info.h) << info.name;
+            }
+        }
+        EXPECT_TRUE(a.sprites.emplace(info.name, info).second) << name << ": two sprites named " << info.name;
+    }
+    return a;
+}
+
+class ArtAtlases : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        atlases_ = new std::map<std::string, Atlas>;
+        for (const char* n : kAtlases) (*atlases_)[n] = LoadAtlas(n);
+    }
+    static void TearDownTestSuite() {
+        delete atlases_;
+        atlases_ = nullptr;
+    }
+    static const Atlas& Get(const std::string& n) { return atlases_->at(n); }
+    static std::map<std::string, Atlas>* atlases_;
+};
+std::map<std::string, Atlas>* ArtAtlases::atlases_ = nullptr;
+
+TEST_F(ArtAtlases, RectsLieInsideTheImageAndApart) {
+    std::uintmax_t total = 0;
+    for (const char* n : kAtlases) {
+        const Atlas& a = Get(n);
+        ASSERT_GT(a.width, 0) << n;
+        EXPECT_LE(a.width, 2048) << n;
+        EXPECT_LE(a.height, 2048) << n;
+        total += a.pngBytes;
+        std::vector<const SpriteInfo*> list;
+        for (const auto& [name, s] : a.sprites) {
+            EXPECT_GT(s.w, 0) << name;
+            EXPECT_GT(s.h, 0) << name;
+            EXPECT_GE(s.x, 0) << name;
+            EXPECT_GE(s.y, 0) << name;
+            EXPECT_LE(s.x + s.w, a.width) << n << "/" << name;
+            EXPECT_LE(s.y + s.h, a.height) << n << "/" << name;
+            list.push_back(&s);
+        }
+        // Each sprite owns a one-pixel ring of its own edge colour, so no two may come closer
+        // than two pixels or filtering would pull one into the other.
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            for (std::size_t j = i + 1; j < list.size(); ++j) {
+                const SpriteInfo &p = *list[i], &q = *list[j];
+                const bool apart = p.x + p.w + 2 <= q.x || q.x + q.w + 2 <= p.x || p.y + p.h + 2 <= q.y ||
+                                   q.y + q.h + 2 <= p.y;
+                EXPECT_TRUE(apart) << n << ": " << p.name << " and " << q.name << " overlap or touch";
+            }
+        }
+    }
+    EXPECT_LT(total, 8u * 1024 * 1024) << "atlas PNGs together";
+}
+
+TEST_F(ArtAtlases, EverySpriteHasVisiblePixels) {
+    for (const char* n : kAtlases) {
+        const Atlas& a = Get(n);
+        if (!a.pixels) continue;
+        for (const auto& [name, s] : a.sprites) {
+            if (s.x + s.w > a.width || s.y + s.h > a.height) continue;  // reported above
+            int opaque = 0;
+            for (int y = s.y; y < s.y + s.h; ++y) {
+                const auto* row = static_cast<const std::uint8_t*>(a.pixels->pixels) + y * a.pixels->pitch;
+                for (int x = s.x; x < s.x + s.w; ++x) opaque += row[x * 4 + 3] > 128;
+            }
+            // At least a fiftieth of the rect: a failed rasterisation or an empty drawing shows.
+            EXPECT_GT(opaque, s.w * s.h / 50) << n << "/" << name;
+        }
+    }
+}
+
+TEST_F(ArtAtlases, EveryPieceTheGameDrawsIsPresent) {
+    const std::map<std::string, std::vector<std::string>> required = {
+        {"Fruits",
+         {"fruit_1", "fruit_2", "fruit_3", "fruit_4", "fruit_101", "fruit_102", "fruit_103", "fruit_104", "fruit_201",
+          "fruit_202", "fruit_203", "fruit_204", "fruit_301", "fruit_302", "fruit_303", "fruit_304"}},
+        {"Board",
+         {"bomb_line", "bomb_list", "bomb_cross", "bomb_circle", "ice_whole", "ice_cracked", "cup_glass", "cup_fill",
+          "cup_surface", "juice_drop", "particle_dot", "particle_sparkle", "particle_ring", "particle_splash",
+          "knife_blade"}},
+        {"Themes", {"jar_1", "jar_2", "jar_3", "jar_4"}},
+        {"Backgrounds", {"bg_1", "bg_2", "bg_3", "bg_4"}},
+        {"UI",
+         {"star_lit", "star_unlit", "icon_bomb_circle", "icon_rainbow", "icon_knife", "icon_position", "button_green",
+          "button_orange", "button_blue", "button_grey", "button_round", "button_close", "badge", "panel_light",
+          "panel_inset", "panel_hud", "panel_ribbon", "bar_frame", "bar_fill", "icon_settings", "icon_music",
+          "icon_sound", "slider_knob", "checkbox_off", "checkbox_on"}},
+    };
+    for (const auto& [atlas, names] : required)
+        for (const auto& name : names) EXPECT_TRUE(Get(atlas).Find(name)) << atlas << " lacks " << name;
+
+    // Stretchable pieces carry their 9-slice borders.
+    for (const char* name : {"button_green", "button_orange", "button_blue", "button_grey", "panel_light",
+                             "panel_inset", "panel_hud", "panel_ribbon", "bar_frame", "bar_fill", "badge"}) {
+        const SpriteInfo* s = Get("UI").Find(name);
+        if (s) {
+            EXPECT_TRUE(s->hasBorder) << name;
+        }
+    }
+}
+
+TEST_F(ArtAtlases, SizesFitTheWorld) {
+    // A fruit is 1.1 units wide at scale 1; bombs are drawn at a fruit's size.
+    const Atlas& fruits = Get("Fruits");
+    for (const auto& [name, s] : fruits.sprites) {
+        EXPECT_EQ(s.w, 128) << name;
+        EXPECT_EQ(s.h, 128) << name;
+        EXPECT_NEAR(fruits.WorldWidth(name), 1.1, 0.005) << name;
+    }
+    const Atlas& board = Get("Board");
+    for (const char* bomb : {"bomb_line", "bomb_list", "bomb_cross", "bomb_circle"})
+        if (board.Find(bomb)) {
+            EXPECT_NEAR(board.WorldWidth(bomb), 1.1, 0.005) << bomb;
+        }
+    // Glass and juice share one canvas and pivot (the inside floor), so they line up when drawn
+    // at the same position and the juice rises from the floor when scaled.
+    if (board.Find("cup_glass") && board.Find("cup_fill")) {
+        const SpriteInfo &glass = *board.Find("cup_glass"), &fill = *board.Find("cup_fill");
+        EXPECT_EQ(glass.w, fill.w);
+        EXPECT_EQ(glass.h, fill.h);
+        EXPECT_DOUBLE_EQ(glass.pivotX, fill.pivotX);
+        EXPECT_DOUBLE_EQ(glass.pivotY, fill.pivotY);
+        EXPECT_LT(glass.pivotY, 0.5) << "the floor is below the middle";
+    }
+    // Jars fit the 10.8-unit-wide view with room to spare; backgrounds cover the 9:16 view.
+    const Atlas& themes = Get("Themes");
+    for (const auto& [name, s] : themes.sprites) {
+        EXPECT_LE(themes.WorldWidth(name), 10.4) << name;
+        EXPECT_GE(themes.WorldWidth(name), 7.0) << name;
+        EXPECT_LE(themes.WorldHeight(name), 12.0) << name;
+    }
+    const Atlas& bgs = Get("Backgrounds");
+    for (const auto& [name, s] : bgs.sprites) {
+        EXPECT_NEAR(bgs.WorldWidth(name), 10.8, 0.01) << name;
+        EXPECT_NEAR(bgs.WorldHeight(name), 19.2, 0.01) << name;
+    }
+}
+
+TEST(ArtJarWalls, EachJarDescribesAnOpenWallInsideItsSprite) {
+    const Atlas themes = LoadAtlas("Themes");
+    for (int theme = 1; theme <= 4; ++theme) {
+        const std::string name = "jar_" + std::to_string(theme);
+        auto text = engine::Resources::LoadText("art/src/Themes/" + name + ".meta.json");
+        ASSERT_TRUE(text) << name;
+        const auto meta = nlohmann::json::parse(*text);
+        ASSERT_TRUE(meta.contains("walls")) << name;
+        const auto& walls = meta["walls"];
+        ASSERT_GE(walls.size(), 4u) << name;
+        const SpriteInfo* s = themes.Find(name);
+        ASSERT_TRUE(s) << name;
+        const double halfW = s->w / themes.pixelsPerUnit / 2, halfH = s->h / themes.pixelsPerUnit / 2;
+        double lowest = 1e9, highest = -1e9;
+        for (const auto& p : walls) {
+            const double x = p[0], y = p[1];
+            EXPECT_LE(std::abs(x), halfW) << name;
+            EXPECT_LE(std::abs(y), halfH) << name;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+        // Open at the top: the chain starts and ends at its highest points, on either side.
+        const double firstX = walls.front()[0], firstY = walls.front()[1];
+        const double lastX = walls.back()[0], lastY = walls.back()[1];
+        EXPECT_NEAR(firstY, highest, 1e-6) << name;
+        EXPECT_NEAR(lastY, highest, 1e-6) << name;
+        EXPECT_LT(firstX, 0) << name;
+        EXPECT_GT(lastX, 0) << name;
+        // Room for a good pile of 1.1-unit fruits between the ends.
+        EXPECT_GT(lastX - firstX, 3.3) << name;
+        EXPECT_GT(highest - lowest, 7.0) << name;
+    }
+}
+
+}  // namespace
