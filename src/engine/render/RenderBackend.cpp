@@ -1,6 +1,7 @@
 #include "engine/render/RenderBackend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -196,6 +197,34 @@ void SdlBackend::Forget(std::uint64_t id) {
     uploads_.erase(it);
 }
 
+namespace {
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Two triangles (a, b, c) and (a, c, d) that form a rectangle (turned by any angle) with one
+// colour, whose texture coordinates run along its edges: a-b is the texture's top edge and
+// a-d its left edge. Such quads can go through the blitter.
+bool BlittableQuad(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Vertex& d) {
+    if (!SameColor(a.color, b.color) || !SameColor(a.color, c.color) || !SameColor(a.color, d.color)) return false;
+    constexpr float uvEps = 1e-5f;
+    auto uq = [](float x, float y) { return std::fabs(x - y) < uvEps; };
+    if (!uq(a.tex_coord.y, b.tex_coord.y) || !uq(b.tex_coord.x, c.tex_coord.x) || !uq(c.tex_coord.y, d.tex_coord.y) ||
+        !uq(d.tex_coord.x, a.tex_coord.x)) {
+        return false;
+    }
+    const float ex = b.position.x - a.position.x, ey = b.position.y - a.position.y;
+    const float fx = d.position.x - a.position.x, fy = d.position.y - a.position.y;
+    const float le = std::sqrt(ex * ex + ey * ey), lf = std::sqrt(fx * fx + fy * fy);
+    if (le < 0.5f || lf < 0.5f) return false;
+    // Right angle, and c opposite a.
+    if (std::fabs(ex * fx + ey * fy) > 0.01f * le * lf) return false;
+    return std::fabs(b.position.x + fx - c.position.x) < 0.05f && std::fabs(b.position.y + fy - c.position.y) < 0.05f;
+}
+
+}  // namespace
+
 void SdlBackend::Draw(const DrawBatch& batch) {
     if (batch.vertexCount <= 0) return;
     SDL_Texture* tex = nullptr;
@@ -206,14 +235,70 @@ void SdlBackend::Draw(const DrawBatch& batch) {
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, ToSdl(batch.blend));
     }
-    if (SDL_RenderGeometry(renderer_, tex, batch.vertices, batch.vertexCount, batch.indices,
-                           batch.indices ? batch.indexCount : 0) != 0) {
-        static bool told = false;
-        if (!told) {
-            told = true;
-            Log::Warning(std::string("Render: geometry refused: ") + SDL_GetError());
+    auto geometry = [&](const int* indices, int count) {
+        if (count <= 0) return;
+        if (SDL_RenderGeometry(renderer_, tex, batch.vertices, batch.vertexCount, indices, count) != 0) {
+            static bool told = false;
+            if (!told) {
+                told = true;
+                Log::Warning(std::string("Render: geometry refused: ") + SDL_GetError());
+            }
         }
+    };
+    if (!software_ || !batch.indices) {
+        geometry(batch.indices, batch.indices ? batch.indexCount : 0);
+        return;
     }
+    // The software renderer fills triangles pixel by pixel but has fast scaled blits: unrotated
+    // single-colour quads go through the blitter, everything else through geometry, in order.
+    const float tw = batch.texture ? static_cast<float>(batch.texture->width()) : 1.f;
+    const float th = batch.texture ? static_cast<float>(batch.texture->height()) : 1.f;
+    int pending = 0;  // start of the indices not yet drawn
+    const int n = batch.indexCount - batch.indexCount % 6;
+    for (int i = 0; i < n; i += 6) {
+        const int* q = batch.indices + i;
+        if (q[0] != q[3] || q[2] != q[4]) continue;
+        const SDL_Vertex& a = batch.vertices[q[0]];
+        const SDL_Vertex& b = batch.vertices[q[1]];
+        const SDL_Vertex& c = batch.vertices[q[2]];
+        const SDL_Vertex& d = batch.vertices[q[5]];
+        if (!BlittableQuad(a, b, c, d)) continue;
+        const float ex = b.position.x - a.position.x, ey = b.position.y - a.position.y;
+        const float fx = d.position.x - a.position.x, fy = d.position.y - a.position.y;
+        const float w = std::sqrt(ex * ex + ey * ey), h = std::sqrt(fx * fx + fy * fy);
+        const float cx = (a.position.x + c.position.x) * 0.5f, cy = (a.position.y + c.position.y) * 0.5f;
+        const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+        // Screen y grows downward, so this angle turns clockwise, as SDL's does.
+        // Turned quads stay triangles: the software rotator costs more than the triangle filler.
+        if (std::fabs(ey) > 0.01f) continue;
+        geometry(batch.indices + pending, i - pending);
+        pending = i + 6;
+        if (!tex) {
+            SDL_SetRenderDrawColor(renderer_, a.color.r, a.color.g, a.color.b, a.color.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            continue;
+        }
+        int flip = SDL_FLIP_NONE;
+        // The left edge pointing the other way round from the top edge is a mirror image.
+        if (ex * fy - ey * fx < 0) flip ^= SDL_FLIP_VERTICAL;
+        if (a.tex_coord.x > b.tex_coord.x) flip ^= SDL_FLIP_HORIZONTAL;
+        if (a.tex_coord.y > d.tex_coord.y) flip ^= SDL_FLIP_VERTICAL;
+        const float su0 = std::min(a.tex_coord.x, b.tex_coord.x) * tw, su1 = std::max(a.tex_coord.x, b.tex_coord.x) * tw;
+        const float sv0 = std::min(a.tex_coord.y, d.tex_coord.y) * th, sv1 = std::max(a.tex_coord.y, d.tex_coord.y) * th;
+        const SDL_Rect src{static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)),
+                           static_cast<int>(std::lround(su1 - su0)), static_cast<int>(std::lround(sv1 - sv0))};
+        if (src.w <= 0 || src.h <= 0) continue;
+        SDL_SetTextureColorMod(tex, a.color.r, a.color.g, a.color.b);
+        SDL_SetTextureAlphaMod(tex, a.color.a);
+        if (flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    geometry(batch.indices + pending, batch.indexCount - pending);
 }
 
 void SdlBackend::Present() {

@@ -40,31 +40,48 @@ std::shared_ptr<Texture> Paint(int w, int h, const char* name, F&& f) {
 
 float Smooth(float edge, float v, float width) { return Clamp01((edge - v) / width + 0.5f); }
 
-// A round placeholder fruit: rim, body, soft highlight, and a leaf so kinds differ in outline.
-std::shared_ptr<Sprite> PlaceholderFruit(const Color& body, int variant) {
-    const Color rim = body * 0.6f;
-    auto tex = Paint(128, 128, "fruit", [&](float x, float y) {
-        const float squash = variant == 1 ? 1.15f : 1.f;
-        const float r = std::sqrt(x * x * squash + y * y);
-        const float outer = Smooth(0.86f, r, 0.03f);
-        Color c = Color::Lerp(rim, body, Smooth(0.76f, r, 0.05f));
-        const float hx = x + 0.3f, hy = y - 0.35f;
-        const float spot = Smooth(0.22f, std::sqrt(hx * hx + hy * hy), 0.12f);
-        c = Color::Lerp(c, Color::White(), spot * 0.55f);
-        // Leaf on top for variants 0 and 2, a stem otherwise.
-        float leaf = 0;
-        if (variant != 1) {
-            const float lx = (x - 0.18f) / 0.26f, ly = (y - 0.86f) / 0.11f;
-            leaf = Smooth(1.f, lx * lx + ly * ly, 0.15f);
-        } else {
-            leaf = (std::fabs(x) < 0.05f && y > 0.7f && y < 0.98f) ? 1.f : 0.f;
+// Round placeholder fruits side by side in one texture (so they batch like an atlas): rim,
+// body, soft highlight, and a leaf or a stem so kinds differ in outline.
+std::vector<std::shared_ptr<Sprite>> PlaceholderFruits(const std::vector<Color>& bodies) {
+    constexpr int n = 128;
+    const int count = static_cast<int>(bodies.size());
+    auto tex = Texture::Create(n * count, n, "placeholder_fruits");
+    SDL_Surface* surf = tex->surface();
+    for (int k = 0; k < count; ++k) {
+        const Color body = bodies[static_cast<std::size_t>(k)];
+        const Color rim = body * 0.6f;
+        const int variant = k % 3;
+        for (int py = 0; py < n; ++py) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surf->pixels) + py * surf->pitch) + k * n;
+            for (int px = 0; px < n; ++px) {
+                const float x = (px + 0.5f) / n * 2 - 1, y = 1 - (py + 0.5f) / n * 2;
+                const float squash = variant == 1 ? 1.15f : 1.f;
+                const float r = std::sqrt(x * x * squash + y * y);
+                const float outer = Smooth(0.86f, r, 0.03f);
+                Color c = Color::Lerp(rim, body, Smooth(0.76f, r, 0.05f));
+                const float hx = x + 0.3f, hy = y - 0.35f;
+                c = Color::Lerp(c, Color::White(), Smooth(0.22f, std::sqrt(hx * hx + hy * hy), 0.12f) * 0.55f);
+                float leaf = 0;
+                if (variant != 1) {
+                    const float lx = (x - 0.18f) / 0.26f, ly = (y - 0.86f) / 0.11f;
+                    leaf = Smooth(1.f, lx * lx + ly * ly, 0.15f);
+                } else {
+                    leaf = (std::fabs(x) < 0.05f && y > 0.7f && y < 0.98f) ? 1.f : 0.f;
+                }
+                c = Color::Lerp(c, variant == 1 ? Color::FromBytes(110, 70, 40) : Color::FromBytes(60, 170, 60), leaf);
+                c.a = std::max(outer, leaf);
+                row[px] = Pack(surf, c);
+            }
         }
-        const Color leafColor = variant == 1 ? Color::FromBytes(110, 70, 40) : Color::FromBytes(60, 170, 60);
-        c = Color::Lerp(c, leafColor, leaf);
-        c.a = std::max(outer, leaf);
-        return c;
-    });
-    return Sprite::Create(tex, 116.f);  // about 1.1 units across
+    }
+    tex->MarkDirty();
+    std::vector<std::shared_ptr<Sprite>> out;
+    for (int k = 0; k < count; ++k) {
+        // About 1.1 units across.
+        out.push_back(Sprite::Create(tex, Rect{static_cast<float>(k * n), 0, n, n}, {0.5f, 0.5f}, 116.f, {0, 0, 0, 0},
+                                     "placeholder_" + std::to_string(k)));
+    }
+    return out;
 }
 
 std::shared_ptr<Sprite> Panel(const Color& fill, const Color& edge, float radius) {
@@ -119,6 +136,7 @@ void BuildRenderDemo(const RenderDemoOptions& o) {
     auto* bg = GameObject::Create("Background");
     auto* bgr = bg->AddComponent<SpriteRenderer>(Sprite::Create(bgTex, 1.f));  // 4 x 256 units
     bgr->sortingOrder = -100;
+    bgr->sharedMaterial = Material::Make("opaque", BlendMode::None);  // nothing shows through it
     bg->transform()->SetLocalScale({11.4f / 4.f, 20.2f / 256.f, 1});  // a little over 10.8 x 19.2
 
     // The jar: a translucent rounded glass panel behind the fruits.
@@ -131,12 +149,12 @@ void BuildRenderDemo(const RenderDemoOptions& o) {
 
     // Fruits: a loose hexagonal pile in the jar.
     auto atlas = Resources::Resolve("atlas/Fruits.atlas.json") ? SpriteAtlas::Load("atlas/Fruits") : nullptr;
-    std::vector<std::shared_ptr<Sprite>> looks;
-    for (int code : kCodes) {
-        std::shared_ptr<Sprite> s;
-        if (atlas && atlas->HasSprite("fruit_" + std::to_string(code))) s = atlas->GetSprite("fruit_" + std::to_string(code));
-        if (!s) s = PlaceholderFruit(kFamilies[std::min(code / 100, 3)], code % 3);
-        looks.push_back(s);
+    std::vector<Color> bodies;
+    for (int code : kCodes) bodies.push_back(kFamilies[std::min(code / 100, 3)]);
+    std::vector<std::shared_ptr<Sprite>> looks = PlaceholderFruits(bodies);
+    for (std::size_t k = 0; k < std::size(kCodes) && atlas; ++k) {
+        const std::string name = "fruit_" + std::to_string(kCodes[k]);
+        if (atlas->HasSprite(name)) looks[k] = atlas->GetSprite(name);
     }
     auto* pile = GameObject::Create("Fruits");
     const float d = 1.1f;
