@@ -153,6 +153,33 @@ TEST_F(PhysicsTest, TwoBombsTouchingReportToBothAndMayTurnEachOtherIntoTriggersI
     EXPECT_NEAR(glm::length(Pos(b) - pB), 0.f, 1e-4);
 }
 
+TEST_F(PhysicsTest, ACollidersManyShapesReportOncePerPairOfColliders) {
+    // A ball settling into a V touches both of its segments; one rolling into an upward bend of a
+    // chain goes from one segment to the next while still touching: one report each.
+    auto* vee = GameObject::Create("vee");
+    vee->AddComponent<EdgeCollider2D>()->SetPoints({{-2, 2}, {0, 0}, {2, 2}});
+    auto* veeProbe = vee->AddComponent<ContactProbe>();
+    auto* track = GameObject::Create("track");
+    track->AddComponent<EdgeCollider2D>()->SetPoints({{6, 0}, {9, 0}, {12, 0.3f}});
+    auto* trackProbe = track->AddComponent<ContactProbe>();
+    Ball("ball", {0, 3});
+    auto* roller = Ball("roller", {8, 0.5f});
+    roller->GetComponent<Rigidbody2D>()->SetVelocity({1.5f, 0});
+    // Points along a straight run make no joints to bump over.
+    auto* road = GameObject::Create("road");
+    road->AddComponent<EdgeCollider2D>()->SetPoints({{20, 0}, {22, 0}, {24, 0}, {26, 0}, {40, 0}});
+    EXPECT_EQ(road->GetComponent<EdgeCollider2D>()->shapeCount(), 1);
+    auto* roadProbe = road->AddComponent<ContactProbe>();
+    auto* racer = Ball("racer", {21, 0.5f});
+    racer->GetComponent<Rigidbody2D>()->SetVelocity({4, 0});
+    Frames(100, kStep);
+    EXPECT_GT(Pos(roller).x, 9.3f) << "past the bend";
+    EXPECT_GT(Pos(racer).x, 26.2f) << "over all the points";
+    EXPECT_EQ(veeProbe->log, std::vector<std::string>{"collision:ball"});
+    EXPECT_EQ(trackProbe->log, std::vector<std::string>{"collision:roller"});
+    EXPECT_EQ(roadProbe->log, std::vector<std::string>{"collision:racer"});
+}
+
 TEST_F(PhysicsTest, CallbacksMayDestroyObjectsWhoseReportsAreStillQueued) {
     Floor("floor", 0);
     auto* a = Ball("a", {0, 0.5f});
