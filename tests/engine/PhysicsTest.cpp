@@ -114,6 +114,29 @@ TEST_F(PhysicsTest, TriggerEnteredByAMovingBodyReportsOnceToBothSides) {
     EXPECT_EQ(ballProbe->log, std::vector<std::string>{"trigger:zone"});
 }
 
+TEST_F(PhysicsTest, ATriggerMovedByCodeFindsSleepingBodiesOnce) {
+    // Like the knife: a trigger without a rigidbody swept across a pile at rest.
+    Floor("floor", 0);
+    auto* a = Ball("a", {0, 0.5f});
+    auto* b = Ball("b", {2, 0.5f});
+    Frames(100, kStep);
+    ASSERT_TRUE(a->GetComponent<Rigidbody2D>()->IsSleeping());
+    ASSERT_TRUE(b->GetComponent<Rigidbody2D>()->IsSleeping());
+    auto* knife = GameObject::Create("knife");
+    knife->transform()->SetPosition({-3, 0.5f, 0});
+    auto* blade = knife->AddComponent<BoxCollider2D>();
+    blade->SetSize({0.2f, 0.4f});
+    blade->SetIsTrigger(true);
+    auto* probe = knife->AddComponent<ContactProbe>();
+    for (int i = 0; i < 50; ++i) {  // 9.6 units per second, moved each frame as a tween would
+        knife->transform()->SetPosition(knife->transform()->position() + Vector3(9.6f * 0.02f, 0, 0));
+        Frames(1, kStep);
+    }
+    EXPECT_GT(knife->transform()->position().x, 5.f);
+    EXPECT_EQ(probe->log, (std::vector<std::string>{"trigger:a", "trigger:b"}));
+    EXPECT_NEAR(Pos(a).x, 0.f, 1e-3) << "a trigger pushes nothing";
+}
+
 TEST_F(PhysicsTest, TwoBombsTouchingReportToBothAndMayTurnEachOtherIntoTriggersInTheCallback) {
     // Like two line bombs merging: the first handler marks both and makes both triggers without
     // gravity; the second handler sees the mark and does nothing.
