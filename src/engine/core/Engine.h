@@ -81,6 +81,8 @@ public:
     // Dormant objects that prefabs are copied from.
     Scene& assetScene() { return *assets_; }
     bool inFrame() const { return inFrame_; }
+    // Scaled time not yet consumed by fixed steps (less than fixedDeltaTime after a frame's steps).
+    double fixedAccumulator() const { return fixedAccumulator_; }
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t routineCount() const;
 
