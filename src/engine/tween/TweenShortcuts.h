@@ -1,0 +1,197 @@
+#pragma once
+// One-call tweens of common targets. Each returns the Tweener, with the target set (so
+// Tweens::Kill(target) finds it and destroying the target stops it), ready for chained settings.
+//
+// Transforms: positions (world and local, whole or one axis), local scale, rotations, punches,
+// jumps and paths. Any component type gets colour, alpha, fill amount, size and text tweens as
+// soon as it offers the matching accessors:
+//     color() / SetColor(Color)            -> DOColor, DOFade (alpha of the colour)
+//     alpha() / SetAlpha(float)            -> DOFade (canvas groups; wins over the colour)
+//     fillAmount() / SetFillAmount(float)  -> DOFillAmount
+//     sizeDelta() / SetSizeDelta(Vector2)  -> DOSizeDelta
+//     text() / SetText(std::string)        -> DOText, DOCounter
+#include <cmath>
+#include <concepts>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+// ---- Transform ----
+Tweener DOMove(Transform* t, const Vector3& to, float duration);
+Tweener DOMoveX(Transform* t, float to, float duration);
+Tweener DOMoveY(Transform* t, float to, float duration);
+Tweener DOMoveZ(Transform* t, float to, float duration);
+Tweener DOLocalMove(Transform* t, const Vector3& to, float duration);
+Tweener DOLocalMoveX(Transform* t, float to, float duration);
+Tweener DOLocalMoveY(Transform* t, float to, float duration);
+Tweener DOLocalMoveZ(Transform* t, float to, float duration);
+// Local scale.
+Tweener DOScale(Transform* t, const Vector3& to, float duration);
+Tweener DOScale(Transform* t, float uniform, float duration);
+// Euler angles in degrees; see RotateMode. DORotate turns the world rotation, DOLocalRotate the
+// local one. With FastBeyond360 the turn is end - start, where start is the transform's reading
+// (each angle in [0, 360)) unless From(startAngles) gives it. With WorldAxisAdd / LocalAxisAdd
+// `to` is the turn itself, about the world axes or the object's own; both calls then agree.
+Tweener DORotate(Transform* t, const Vector3& to, float duration, RotateMode mode = RotateMode::Fast);
+Tweener DOLocalRotate(Transform* t, const Vector3& to, float duration, RotateMode mode = RotateMode::Fast);
+// Damped oscillations of `vibrato` swings that end exactly at the start value. elasticity 0..1:
+// how far the swings go back past the start (0: never).
+Tweener DOPunchPosition(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1);
+Tweener DOPunchScale(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1);
+// Degrees, about the object's own axes.
+Tweener DOPunchRotation(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1);
+// Moves to `to` in `numJumps` hops of height `power` (along y; negative hops go down).
+Tweener DOJump(Transform* t, const Vector3& to, float power, int numJumps, float duration);
+Tweener DOLocalJump(Transform* t, const Vector3& to, float power, int numJumps, float duration);
+// Along a path from where the transform is through `points` (a first point equal to the start
+// is skipped), at constant speed along the curve; `resolution` samples per segment.
+Tweener DOPath(Transform* t, std::span<const Vector3> points, float duration, PathType type = PathType::CatmullRom,
+               PathMode mode = PathMode::Full3D, int resolution = 10);
+Tweener DOPath(Transform* t, std::initializer_list<Vector3> points, float duration,
+               PathType type = PathType::CatmullRom, PathMode mode = PathMode::Full3D, int resolution = 10);
+Tweener DOLocalPath(Transform* t, std::span<const Vector3> points, float duration,
+                    PathType type = PathType::CatmullRom, PathMode mode = PathMode::Full3D, int resolution = 10);
+
+// Kills the tweens of a target (or with it as id); a GameObject also names its components'.
+inline int DOKill(const Object* target, bool complete = false) { return Tweens::Kill(TweenId(target), complete); }
+
+// ---- components by their accessors ----
+template <class T>
+concept HasColor = requires(T& t, const Color& c) {
+    { t.color() } -> std::convertible_to<Color>;
+    t.SetColor(c);
+};
+template <class T>
+concept HasAlpha = requires(T& t, float a) {
+    { t.alpha() } -> std::convertible_to<float>;
+    t.SetAlpha(a);
+};
+template <class T>
+concept HasFillAmount = requires(T& t, float f) {
+    { t.fillAmount() } -> std::convertible_to<float>;
+    t.SetFillAmount(f);
+};
+template <class T>
+concept HasSizeDelta = requires(T& t, const Vector2& s) {
+    { t.sizeDelta() } -> std::convertible_to<Vector2>;
+    t.SetSizeDelta(s);
+};
+template <class T>
+concept HasText = requires(T& t, const std::string& s) {
+    { t.text() } -> std::convertible_to<std::string>;
+    t.SetText(s);
+};
+
+namespace detail {
+template <class T>
+Vector4 GetColorOf(void* o) {
+    return ToV4(static_cast<Color>(static_cast<T*>(o)->color()));
+}
+template <class T>
+void SetColorOf(void* o, const Vector4& v) {
+    static_cast<T*>(o)->SetColor(Color(v.x, v.y, v.z, v.w));
+}
+template <class T>
+Vector4 GetAlphaOf(void* o) {
+    return ToV4(static_cast<float>(static_cast<T*>(o)->alpha()));
+}
+template <class T>
+void SetAlphaOf(void* o, const Vector4& v) {
+    static_cast<T*>(o)->SetAlpha(v.x);
+}
+template <class T>
+Vector4 GetFillOf(void* o) {
+    return ToV4(static_cast<float>(static_cast<T*>(o)->fillAmount()));
+}
+template <class T>
+void SetFillOf(void* o, const Vector4& v) {
+    static_cast<T*>(o)->SetFillAmount(v.x);
+}
+template <class T>
+Vector4 GetSizeOf(void* o) {
+    return ToV4(static_cast<Vector2>(static_cast<T*>(o)->sizeDelta()));
+}
+template <class T>
+void SetSizeOf(void* o, const Vector4& v) {
+    static_cast<T*>(o)->SetSizeDelta(Vector2(v.x, v.y));
+}
+template <class T>
+std::string GetTextOf(void* o) {
+    return static_cast<std::string>(static_cast<T*>(o)->text());
+}
+template <class T>
+void SetTextOf(void* o, const std::string& s) {
+    static_cast<T*>(o)->SetText(s);
+}
+template <class T>
+void SetCounterOf(void* o, const Vector4& v) {
+    static_cast<T*>(o)->SetText(std::to_string(static_cast<long long>(std::floor(v.x))));
+}
+// Shortcuts on a missing target log and hand back an inactive tween.
+template <class T>
+bool CheckTarget(const T* t, const char* op) {
+    static_assert(std::is_base_of_v<Object, T>, "tween targets are engine objects (components)");
+    if (!t) Log::Warning(std::string(op) + ": no target");
+    return t != nullptr;
+}
+}  // namespace detail
+
+template <HasColor T>
+Tweener DOColor(T* target, const Color& to, float duration) {
+    if (!detail::CheckTarget(target, "DOColor")) return {};
+    return detail::MakeValue(target, target, &detail::GetColorOf<T>, &detail::SetColorOf<T>, detail::ToV4(to),
+                             detail::kAll, duration);
+}
+
+// The group alpha of a type with alpha(), else the alpha of its colour (the colour kept).
+template <class T>
+    requires HasAlpha<T> || HasColor<T>
+Tweener DOFade(T* target, float to, float duration) {
+    if (!detail::CheckTarget(target, "DOFade")) return {};
+    if constexpr (HasAlpha<T>) {
+        return detail::MakeValue(target, target, &detail::GetAlphaOf<T>, &detail::SetAlphaOf<T>, detail::ToV4(to),
+                                 detail::kAll, duration);
+    } else {
+        return detail::MakeValue(target, target, &detail::GetColorOf<T>, &detail::SetColorOf<T>,
+                                 Vector4(0, 0, 0, to), detail::kW, duration);
+    }
+}
+
+template <HasFillAmount T>
+Tweener DOFillAmount(T* target, float to, float duration) {
+    if (!detail::CheckTarget(target, "DOFillAmount")) return {};
+    return detail::MakeValue(target, target, &detail::GetFillOf<T>, &detail::SetFillOf<T>, detail::ToV4(to),
+                             detail::kAll, duration);
+}
+
+template <HasSizeDelta T>
+Tweener DOSizeDelta(T* target, const Vector2& to, float duration) {
+    if (!detail::CheckTarget(target, "DOSizeDelta")) return {};
+    return detail::MakeValue(target, target, &detail::GetSizeOf<T>, &detail::SetSizeOf<T>, detail::ToV4(to),
+                             detail::kAll, duration);
+}
+
+// Types the text in: the end text's first characters replace the start text's, one by one.
+template <HasText T>
+Tweener DOText(T* target, std::string to, float duration) {
+    if (!detail::CheckTarget(target, "DOText")) return {};
+    return detail::MakeText(target, target, &detail::GetTextOf<T>, &detail::SetTextOf<T>, std::move(to), duration);
+}
+
+// Counts from `from` to `to`, writing the value rounded down as a whole number at every step.
+template <HasText T>
+Tweener DOCounter(T* target, int from, int to, float duration) {
+    if (!detail::CheckTarget(target, "DOCounter")) return {};
+    return detail::MakeValueFrom(target, target, &detail::SetCounterOf<T>, detail::ToV4(static_cast<float>(from)),
+                                 detail::ToV4(static_cast<float>(to)), duration);
+}
+
+}  // namespace engine
