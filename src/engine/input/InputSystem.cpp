@@ -38,10 +38,8 @@ void InputSystem::OnInput() {
         t.deltaPosition = {0, 0};
     }
     if (!source_) return;
-    events_.clear();
-    source_->Poll(events_);
-    const std::vector<PointerEvent> batch = std::move(events_);
-    events_.clear();
+    std::vector<PointerEvent> batch;
+    source_->Poll(batch);
     for (const PointerEvent& e : batch) Process(e);
 }
 

@@ -71,7 +71,6 @@ private:
     int SortingOrder(const GameObject& g) const;
 
     std::unique_ptr<PointerEventSource> source_;
-    std::vector<PointerEvent> events_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListenerId_ = 1;
     std::unordered_map<int, Ref<Collider2D>> pressed_;  // pointer -> collider pressed on

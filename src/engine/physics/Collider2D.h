@@ -1,7 +1,8 @@
 #pragma once
 // Base of the 2D colliders. A collider becomes shapes of the nearest rigidbody at or above its
-// object; without one it is a static collider with a body of its own (moving such a collider
-// from code is allowed: it then turns into a kinematic body so it still touches sleeping bodies).
+// object; without one it is a static collider with a body of its own. Moving a static collider
+// from code is allowed (a sweeping trigger, a sliding barrier): it wakes the bodies it touched
+// and those at its new place.
 // Its shapes follow the transform: offset, rotation and scale (non-uniform scale too, except for
 // circles, whose radius scales by the larger of |x| and |y|).
 #include <string>

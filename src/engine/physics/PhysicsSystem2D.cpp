@@ -341,8 +341,10 @@ void PhysicsSystem2D::UpdateMass(PhysicsBody& pb) {
 
 void PhysicsSystem2D::Teleport(PhysicsBody& pb, Vector2 pos, float angle) {
     b2Body* b = pb.body;
-    // A static collider moved by code becomes kinematic: static bodies never wake what they touch.
-    if (!pb.rigidbody && b->GetType() == b2_staticBody) b->SetType(b2_kinematicBody);
+    if (b->GetType() == b2_staticBody) {
+        // Static bodies wake nothing themselves: wake what they touched and what they land on.
+        for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+    }
     b->SetTransform(B2(pos), angle);
     pb.writtenPos = pb.prevPos = pos;
     pb.writtenAngle = pb.prevAngle = angle;

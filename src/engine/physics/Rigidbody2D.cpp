@@ -126,7 +126,14 @@ void Rigidbody2D::SetFreezeRotation(bool value) {
     if (link_) link_->body->SetFixedRotation(value);
 }
 
-void Rigidbody2D::SetInterpolation(RigidbodyInterpolation2D mode) { interpolation_ = mode; }
+void Rigidbody2D::SetInterpolation(RigidbodyInterpolation2D mode) {
+    interpolation_ = mode;
+    if (link_) {  // blend from where the body is now, not from a pose of long ago
+        const b2Vec2& p = link_->body->GetPosition();
+        link_->prevPos = {p.x, p.y};
+        link_->prevAngle = link_->body->GetAngle();
+    }
+}
 
 void Rigidbody2D::SetSleepMode(RigidbodySleepMode2D mode) {
     sleepMode_ = mode;
