@@ -14,6 +14,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "support/EngineFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/InputFixture.h"
 
 using namespace engine;
@@ -267,3 +269,37 @@ TEST(SdlPointerSourceTest, PollsNothingWhileSdlEventsAreNotInitialised) {
 }
 
 }  // namespace
+
+// Through a real camera and sprite renderers: the tap lands on what is drawn on top.
+namespace {
+struct TapCounter : engine::Component, engine::TapReceiver {
+    int taps = 0;
+    void OnTap(const engine::PointerEvent&) override { ++taps; }
+};
+}  // namespace
+
+TEST(InputThroughCamera, TapPicksTheSpriteDrawnOnTop) {
+    engine::Engine::Reset();
+    auto* camGo = engine::GameObject::Create("cam");
+    camGo->tag = "MainCamera";
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->orthographicSize = 9.6f;
+    camGo->transform()->SetPosition({0, 0, -10});
+    auto make = [](const char* name, int order) {
+        auto* g = engine::GameObject::Create(name);
+        g->transform()->SetPosition({1, 2, 0});
+        g->AddComponent<engine::CircleCollider2D>()->SetRadius(0.55f);
+        g->AddComponent<engine::SpriteRenderer>()->sortingOrder = order;
+        return g->AddComponent<TapCounter>();
+    };
+    auto* low = make("low", 1);
+    auto* high = make("high", 5);
+    engine::Engine::Get().Tick(1.0 / 60);
+    jjtest::Tap(high->gameObject());
+    EXPECT_EQ(high->taps, 1);
+    EXPECT_EQ(low->taps, 0);
+    // Far from both on screen: nothing.
+    jjtest::TapAt(jjtest::ScreenOf({-4, -6, 0}));
+    EXPECT_EQ(high->taps + low->taps, 1);
+    engine::Engine::Reset();
+}

@@ -1,10 +1,11 @@
 #pragma once
 // Drives the engine's real input path by hand: pointer events are queued here and read by the
-// next frame's input phase. With no camera hook installed, screen and world coordinates coincide,
-// so a world position is also where to press.
+// next frame's input phase. Taps go through the main camera when there is one; without a camera
+// (and no hook installed) screen and world coordinates coincide.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 
 namespace jjtest {
 
@@ -25,9 +26,15 @@ inline void TapAt(engine::Vector2 at, int pointerId = engine::PointerEvent::kMou
     engine::Engine::Get().Tick(1.0 / 60);
 }
 
-inline void Tap(engine::GameObject* target) {
-    const engine::Vector3 p = target->transform()->position();
-    TapAt({p.x, p.y});
+// Where a world point is on the screen, as the input phase will map it back.
+inline engine::Vector2 ScreenOf(const engine::Vector3& world) {
+    if (const engine::Camera* cam = engine::Camera::main()) {
+        const engine::Vector3 s = cam->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    return {world.x, world.y};
 }
+
+inline void Tap(engine::GameObject* target) { TapAt(ScreenOf(target->transform()->position())); }
 
 }  // namespace jjtest

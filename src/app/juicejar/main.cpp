@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/PlatformSystem.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
     // Made before the first frame so no system joins in the middle of one.
     eng.System<engine::PlatformSystem>();
     eng.System<engine::AudioSystem>();
+    // Pointer events come out of SDL's queue here; the window handles the rest of the queue.
+    eng.System<engine::InputSystem>();
 
     engine::SceneManager::RegisterScene("Demo", BuildDemoScene);
     engine::SceneManager::LoadScene("Demo");

@@ -1,5 +1,7 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/render/Camera.h"
+
 #include <algorithm>
 #include <string>
 
@@ -116,7 +118,16 @@ int InputSystem::SortingOrder(const GameObject& g) const {
 }
 
 Collider2D* InputSystem::PickCollider(Vector2 screen) {
-    std::optional<Vector2> world = screenToWorld ? screenToWorld(screen) : std::optional<Vector2>(screen);
+    std::optional<Vector2> world;
+    if (screenToWorld) {
+        world = screenToWorld(screen);
+    } else if (const Camera* cam = Camera::main()) {
+        // The game camera, when there is one: taps land where the player sees things.
+        const Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+        world = Vector2(w.x, w.y);
+    } else {
+        world = screen;
+    }
     if (!world) return nullptr;
     Collider2D* best = nullptr;
     int bestOrder = 0;

@@ -42,7 +42,7 @@ public:
     // Filled in by the UI: whether a UI element is under that pointer. Unset: never.
     std::function<bool(int pointerId)> isPointerOverUI;
     // Filled in by the camera: screen pixels to world units (empty: the point sees no world).
-    // Unset: screen and world coordinates are the same.
+    // Unset: through the main camera, or screen and world coordinates are the same without one.
     std::function<std::optional<Vector2>(Vector2 screen)> screenToWorld;
     // The sorting order a collider's object is drawn with. Unset: the first PickingOrder
     // component on the object, else 0.

@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/input/TapReceiver.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderable.h"
 
 namespace engine {
 
-class Renderer : public Component, public IRenderable {
+// Renderers tell the input system what is drawn on top, so taps pick the visible object.
+class Renderer : public Component, public IRenderable, public PickingOrder {
 public:
     ~Renderer() override;
     void OnEnable() override;
@@ -25,13 +27,14 @@ public:
     bool isVisible() const { return registered_; }
 
     int renderSortingOrder() const override { return sortingOrder; }
+    int SortingOrderForPicking() const override { return sortingOrder; }
     int renderLayer() const override;
     Vector3 renderPosition() const override;
 
 protected:
     Renderer() = default;
     Renderer(const Renderer& other)
-        : Component(other), IRenderable(other), sortingOrder(other.sortingOrder),
+        : Component(other), IRenderable(other), PickingOrder(other), sortingOrder(other.sortingOrder),
           sharedMaterial(other.sharedMaterial) {}  // a copy makes its own material again on first use
 
 private:
