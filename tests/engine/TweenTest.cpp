@@ -9,6 +9,7 @@
 #include "TweenFakes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 
@@ -275,6 +276,19 @@ TEST_F(Tweening, ComponentShortcutsThroughTheirAccessors) {
     EXPECT_EQ(img->fill, 0.9f);
     EXPECT_EQ(rect->size, Vector2(100, 300));
     EXPECT_EQ(text->c, Color(0, 0, 1, 0.5f));
+}
+
+TEST_F(Tweening, SpritesTweenThroughTheirColourField) {
+    // SpriteRenderer keeps its tint as a public field; the same shortcuts reach it.
+    auto* sr = GameObject::Create("fruit")->AddComponent<SpriteRenderer>();
+    sr->color = Color(1, 0, 0, 1);
+    DOFade(sr, 0.f, 0.1f);
+    Run(0.1);
+    EXPECT_EQ(sr->color, Color(1, 0, 0, 0));
+    DOColor(sr, Color::Green(), 0.1f);
+    Run(0.1);
+    EXPECT_EQ(sr->color, Color::Green());
+    EXPECT_EQ(Tweens::Kill(sr->gameObject()), 0);
 }
 
 TEST_F(Tweening, TextAndCounterTweens) {

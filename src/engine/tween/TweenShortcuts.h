@@ -4,7 +4,7 @@
 //
 // Transforms: positions (world and local, whole or one axis), local scale, rotations, punches,
 // jumps and paths. Any component type gets colour, alpha, fill amount, size and text tweens as
-// soon as it offers the matching accessors:
+// soon as it offers the matching accessors (or a public field of that name and type):
 //     color() / SetColor(Color)            -> DOColor, DOFade (alpha of the colour)
 //     alpha() / SetAlpha(float)            -> DOFade (canvas groups; wins over the colour)
 //     fillAmount() / SetFillAmount(float)  -> DOFillAmount
@@ -64,76 +64,114 @@ Tweener DOLocalPath(Transform* t, std::span<const Vector3> points, float duratio
 inline int DOKill(const Object* target, bool complete = false) { return Tweens::Kill(TweenId(target), complete); }
 
 // ---- components by their accessors ----
+// A property is read and written through accessors (color() / SetColor) or, for plain
+// settings records such as SpriteRenderer, a public field of that name and type.
+namespace detail {
+template <class T, class V>
+concept FieldOf = std::is_same_v<std::remove_cvref_t<T>, V>;
+}  // namespace detail
+
 template <class T>
 concept HasColor = requires(T& t, const Color& c) {
     { t.color() } -> std::convertible_to<Color>;
     t.SetColor(c);
-};
+} || requires(T& t) { requires detail::FieldOf<decltype((t.color)), Color>; };
 template <class T>
 concept HasAlpha = requires(T& t, float a) {
     { t.alpha() } -> std::convertible_to<float>;
     t.SetAlpha(a);
-};
+} || requires(T& t) { requires detail::FieldOf<decltype((t.alpha)), float>; };
 template <class T>
 concept HasFillAmount = requires(T& t, float f) {
     { t.fillAmount() } -> std::convertible_to<float>;
     t.SetFillAmount(f);
-};
+} || requires(T& t) { requires detail::FieldOf<decltype((t.fillAmount)), float>; };
 template <class T>
 concept HasSizeDelta = requires(T& t, const Vector2& s) {
     { t.sizeDelta() } -> std::convertible_to<Vector2>;
     t.SetSizeDelta(s);
-};
+} || requires(T& t) { requires detail::FieldOf<decltype((t.sizeDelta)), Vector2>; };
 template <class T>
 concept HasText = requires(T& t, const std::string& s) {
     { t.text() } -> std::convertible_to<std::string>;
     t.SetText(s);
-};
+} || requires(T& t) { requires detail::FieldOf<decltype((t.text)), std::string>; };
 
 namespace detail {
 template <class T>
+concept ColorCalls = requires(T& t) { t.color(); };
+template <class T>
+concept AlphaCalls = requires(T& t) { t.alpha(); };
+template <class T>
+concept FillCalls = requires(T& t) { t.fillAmount(); };
+template <class T>
+concept SizeCalls = requires(T& t) { t.sizeDelta(); };
+template <class T>
+concept TextCalls = requires(T& t) { t.text(); };
+
+template <class T>
 Vector4 GetColorOf(void* o) {
-    return ToV4(static_cast<Color>(static_cast<T*>(o)->color()));
+    T* t = static_cast<T*>(o);
+    if constexpr (ColorCalls<T>) return ToV4(static_cast<Color>(t->color()));
+    else return ToV4(t->color);
 }
 template <class T>
 void SetColorOf(void* o, const Vector4& v) {
-    static_cast<T*>(o)->SetColor(Color(v.x, v.y, v.z, v.w));
+    T* t = static_cast<T*>(o);
+    if constexpr (ColorCalls<T>) t->SetColor(Color(v.x, v.y, v.z, v.w));
+    else t->color = Color(v.x, v.y, v.z, v.w);
 }
 template <class T>
 Vector4 GetAlphaOf(void* o) {
-    return ToV4(static_cast<float>(static_cast<T*>(o)->alpha()));
+    T* t = static_cast<T*>(o);
+    if constexpr (AlphaCalls<T>) return ToV4(static_cast<float>(t->alpha()));
+    else return ToV4(t->alpha);
 }
 template <class T>
 void SetAlphaOf(void* o, const Vector4& v) {
-    static_cast<T*>(o)->SetAlpha(v.x);
+    T* t = static_cast<T*>(o);
+    if constexpr (AlphaCalls<T>) t->SetAlpha(v.x);
+    else t->alpha = v.x;
 }
 template <class T>
 Vector4 GetFillOf(void* o) {
-    return ToV4(static_cast<float>(static_cast<T*>(o)->fillAmount()));
+    T* t = static_cast<T*>(o);
+    if constexpr (FillCalls<T>) return ToV4(static_cast<float>(t->fillAmount()));
+    else return ToV4(t->fillAmount);
 }
 template <class T>
 void SetFillOf(void* o, const Vector4& v) {
-    static_cast<T*>(o)->SetFillAmount(v.x);
+    T* t = static_cast<T*>(o);
+    if constexpr (FillCalls<T>) t->SetFillAmount(v.x);
+    else t->fillAmount = v.x;
 }
 template <class T>
 Vector4 GetSizeOf(void* o) {
-    return ToV4(static_cast<Vector2>(static_cast<T*>(o)->sizeDelta()));
+    T* t = static_cast<T*>(o);
+    if constexpr (SizeCalls<T>) return ToV4(static_cast<Vector2>(t->sizeDelta()));
+    else return ToV4(t->sizeDelta);
 }
 template <class T>
 void SetSizeOf(void* o, const Vector4& v) {
-    static_cast<T*>(o)->SetSizeDelta(Vector2(v.x, v.y));
+    T* t = static_cast<T*>(o);
+    if constexpr (SizeCalls<T>) t->SetSizeDelta(Vector2(v.x, v.y));
+    else t->sizeDelta = Vector2(v.x, v.y);
 }
 template <class T>
 std::string GetTextOf(void* o) {
-    return static_cast<std::string>(static_cast<T*>(o)->text());
+    T* t = static_cast<T*>(o);
+    if constexpr (TextCalls<T>) return static_cast<std::string>(t->text());
+    else return t->text;
 }
 template <class T>
 void SetTextOf(void* o, const std::string& s) {
-    static_cast<T*>(o)->SetText(s);
+    T* t = static_cast<T*>(o);
+    if constexpr (TextCalls<T>) t->SetText(s);
+    else t->text = s;
 }
 template <class T>
 void SetCounterOf(void* o, const Vector4& v) {
-    static_cast<T*>(o)->SetText(std::to_string(static_cast<long long>(std::floor(v.x))));
+    SetTextOf<T>(o, std::to_string(static_cast<long long>(std::floor(v.x))));
 }
 // Shortcuts on a missing target log and hand back an inactive tween.
 template <class T>
