@@ -72,6 +72,9 @@ TEST_F(GameExecutable, HeadlessScreenshotIsAFullPortraitFrame) {
 TEST_F(GameExecutable, WindowedRunDrawsIntoARealWindow) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (the test command runs under Xvfb)";
     const fs::path shot = dir / "window.png";
+    // The GL driver is unloaded before a sanitizer's leak check, so its allocations cannot be told
+    // from ours there; leaks of our own code are checked by the headless runs.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     ASSERT_EQ(RunGame("--frames 20 --screenshot " + shot.string() + " --data-dir " + dir.string()), 0);
     const Shot s = Load(shot);
     EXPECT_GT(s.w, 0);
