@@ -187,8 +187,9 @@ void EventSystem::PointerDown(int id, Vector2 pos) {
     d.delta = pos - d.position;
     d.position = pos;
     Raycast(pos, d.pointerCurrentRaycast);
-    GameObject* over = d.pointerCurrentRaycast.gameObject.Get();
-    UpdateEnter(d, over);
+    // Handlers may destroy anything: objects are held by handles across every call.
+    const Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
+    UpdateEnter(d, over.Get());
 
     d.pressed = true;
     d.eligibleForClick = true;
@@ -197,11 +198,12 @@ void EventSystem::PointerDown(int id, Vector2 pos) {
     d.pressPosition = pos;
     d.pointerPressRaycast = d.pointerCurrentRaycast;
 
-    GameObject* selectable = GetEventHandler<ISelectHandler>(over);
+    GameObject* selectable = GetEventHandler<ISelectHandler>(over.Get());
     if (selectable != selected_.Get()) SetSelectedGameObject(selectable);
 
-    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    if (!press) press = GetEventHandler<IPointerClickHandler>(over);
+    GameObject* press =
+        ExecuteHierarchy<IPointerDownHandler>(over.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (!press) press = GetEventHandler<IPointerClickHandler>(over.Get());
     const double now = Time::unscaledTime();
     if (press && press == d.lastPress.Get() && now - d.clickTime < 0.3) {
         ++d.clickCount;
@@ -211,7 +213,7 @@ void EventSystem::PointerDown(int id, Vector2 pos) {
     d.clickTime = now;
     d.pointerPress = press;
     d.rawPointerPress = over;
-    d.pointerDrag = GetEventHandler<IDragHandler>(over);
+    d.pointerDrag = GetEventHandler<IDragHandler>(over.Get());
     if (GameObject* drag = d.pointerDrag.Get()) {
         Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) {
             h.OnInitializePotentialDrag(d);
@@ -229,7 +231,7 @@ void EventSystem::ProcessDrag(PointerEventData& d) {
         d.dragging = true;
     }
     // A drag takes the pointer from the pressed control: no click follows.
-    if (GameObject* press = d.pointerPress.Get(); press && press != drag) {
+    if (GameObject* press = d.pointerPress.Get(); press && press != d.pointerDrag.Get()) {
         Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         d.eligibleForClick = false;
         d.pointerPress = nullptr;
@@ -259,26 +261,24 @@ void EventSystem::PointerUp(int id, Vector2 pos) {
         ProcessDrag(d);
     }
     Raycast(pos, d.pointerCurrentRaycast);
-    GameObject* over = d.pointerCurrentRaycast.gameObject.Get();
-    UpdateEnter(d, over);
+    const Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
+    UpdateEnter(d, over.Get());
 
-    GameObject* press = d.pointerPress.Get();
-    if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(over);
-    if (press && press == clickHandler && d.eligibleForClick) {
-        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    const Ref<GameObject> press = d.pointerPress;
+    if (press) Execute<IPointerUpHandler>(press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(over.Get());
+    if (press && press.Get() == clickHandler && d.eligibleForClick) {
+        Execute<IPointerClickHandler>(press.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     }
-    GameObject* drag = d.pointerDrag.Get();
+    const Ref<GameObject> drag = d.pointerDrag;
     const bool wasDragging = d.dragging;
-    if (drag && wasDragging) ExecuteHierarchy<IDropHandler>(over, [&](IDropHandler& h) { h.OnDrop(d); });
+    if (drag && wasDragging) ExecuteHierarchy<IDropHandler>(over.Get(), [&](IDropHandler& h) { h.OnDrop(d); });
     d.eligibleForClick = false;
     d.lastPress = press;
     d.pointerPress = nullptr;
     d.rawPointerPress = nullptr;
     d.pressed = false;
-    if ((drag = d.pointerDrag.Get()) && wasDragging) {
-        Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
-    }
+    if (drag && wasDragging) Execute<IEndDragHandler>(drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.dragging = false;
     d.pointerDrag = nullptr;
     // A finger that lifts is over nothing any more; the last hit stays readable.
@@ -289,16 +289,15 @@ void EventSystem::PointerCancel(int id) {
     auto it = pointers_.find(id);
     if (it == pointers_.end() || !it->second.pressed) return;
     PointerEventData& d = it->second;
-    if (GameObject* press = d.pointerPress.Get()) {
-        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    }
+    const Ref<GameObject> press = d.pointerPress;
+    const Ref<GameObject> drag = d.pointerDrag;
+    const bool wasDragging = d.dragging;
     d.eligibleForClick = false;
     d.pointerPress = nullptr;
     d.rawPointerPress = nullptr;
     d.pressed = false;
-    if (GameObject* drag = d.pointerDrag.Get(); drag && d.dragging) {
-        Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
-    }
+    if (press) Execute<IPointerUpHandler>(press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    if (drag && wasDragging) Execute<IEndDragHandler>(drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.dragging = false;
     d.pointerDrag = nullptr;
     UpdateEnter(d, nullptr);
