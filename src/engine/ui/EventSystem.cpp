@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -25,6 +26,8 @@ Camera* PointerEventData::enterEventCamera() const {
     return c ? c->eventCamera() : nullptr;
 }
 
+EventSystem::EventSystem() { AttachInput(); }
+
 EventSystem::~EventSystem() { *alive_ = false; }
 
 std::uint64_t EventSystem::AddCanvas(Canvas* canvas) {
@@ -45,6 +48,7 @@ void EventSystem::UpdateCanvases() {
 
 void EventSystem::OnInput() {
     UpdateCanvases();
+    AttachInput();
     AttachWindow();
 }
 
@@ -323,6 +327,39 @@ void EventSystem::KeyInput(UIKey key) {
     if (GameObject* s = selected_.Get()) Execute<ITextInputHandler>(s, [&](ITextInputHandler& h) { h.OnKey(key); });
 }
 
+// ---------------------------------------------------------------- the input system
+
+void EventSystem::AttachInput() {
+    InputSystem* input = Engine::Get().FindSystem<InputSystem>();
+    if (!input || input == input_) return;
+    // A new input system (the old one went with an engine reset, and its listener with it).
+    input_ = input;
+    std::weak_ptr<bool> alive = alive_;
+    input->AddListener([this, alive](const PointerEvent& e) {
+        if (auto a = alive.lock(); a && *a) HandlePointerEvent(e);
+    });
+    input->isPointerOverUI = [this, alive](int pointerId) {
+        auto a = alive.lock();
+        return a && *a && IsPointerOverGameObject(pointerId);
+    };
+}
+
+void EventSystem::HandlePointerEvent(const PointerEvent& e) {
+    // The input stream counts window points; the UI works in the drawing target's pixels.
+    Vector2 p = e.position;
+    if (RenderSystem* rs = RenderSystem::Find(); rs && rs->window()) p *= rs->window()->pixelScale();
+    switch (e.phase) {
+        case PointerPhase::Press:
+            if (e.isTouch() || e.button == 0) PointerDown(e.pointerId, p);
+            return;
+        case PointerPhase::Release:
+            if (e.isTouch() || e.button == 0) PointerUp(e.pointerId, p);
+            return;
+        case PointerPhase::Move: PointerMove(e.pointerId, p); return;
+        case PointerPhase::Scroll: Scroll(p, e.scroll); return;
+    }
+}
+
 // ---------------------------------------------------------------- the window
 
 void EventSystem::AttachWindow() {
@@ -351,6 +388,10 @@ Vector2 EventSystem::WindowToScreen(float x, float y) const {
 }
 
 void EventSystem::HandleSdlEvent(const SDL_Event& e) {
+    const bool pointerEvent = (e.type >= SDL_MOUSEMOTION && e.type <= SDL_MOUSEWHEEL) ||
+                              (e.type >= SDL_FINGERDOWN && e.type <= SDL_FINGERMOTION);
+    // With an input system the pointer stream comes from it, once.
+    if (pointerEvent && input_ && Engine::Get().FindSystem<InputSystem>() == input_) return;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
