@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/InputSystem.h"
+#include "engine/input/TapReceiver.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/UITestSupport.h"
+#include "support/InputFixture.h"
 
 using namespace engine;
 
@@ -198,6 +202,41 @@ TEST_F(UIEventTest, HandlersMayDestroyWhatTheyAreCalledOn) {
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(EventSystem::Get().IsPointOverUI(centre));
     Tap(centre);  // nothing left to hit, nothing crashes
+    EXPECT_EQ(clicks, 1);
+}
+
+// A collider that counts the taps the world path gives it.
+class TapCounter : public Component, public TapReceiver {
+public:
+    int taps = 0;
+    void OnTap(const PointerEvent&) override { ++taps; }
+};
+
+TEST_F(UIEventTest, TheInputStreamFeedsTheUIAndTapsOnTheUINeverReachTheWorld) {
+    Camera* cam = MakeCamera();
+    GameObject* fruit = GameObject::Create("Fruit");
+    fruit->AddComponent<BoxCollider2D>()->SetSize({4, 4});
+    auto* counter = fruit->AddComponent<TapCounter>();
+    (void)cam;
+    int clicks = 0;
+    CountingButton("Button", root, {0, 0}, {300, 100}, clicks);
+
+    jjtest::TapAt(centre);  // through the input phase: the button, not the fruit under it
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(counter->taps, 0);
+    jjtest::TapAt(centre + Vector2(0, 120), 0);  // a finger beside the button reaches the fruit
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(counter->taps, 1);
+    EXPECT_FALSE(EventSystem::Get().IsPointerOverGameObject(0));
+
+    // The blocker swallows taps for the world too; a right click is not a press.
+    GameObject* blocker = MakeBlocker();
+    jjtest::TapAt(centre + Vector2(0, 120), 0);
+    EXPECT_EQ(counter->taps, 1);
+    blocker->SetActive(false);
+    jjtest::Pointer().Press(centre, PointerEvent::kMouse, 1);
+    jjtest::Pointer().Release(centre, PointerEvent::kMouse, 1);
+    Frames(1);
     EXPECT_EQ(clicks, 1);
 }
 

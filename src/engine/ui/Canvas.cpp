@@ -146,23 +146,39 @@ void ApplyGroupsDown(const GameObject* obj, CanvasGroup::State& s) {
 void Collect(const GameObject* obj, const GameObject* start, CanvasGroup::State state, int clip,
              std::vector<Canvas::Entry>& out, std::vector<Canvas::Clip>& clips) {
     if (!obj->activeInHierarchy()) return;
-    if (obj != start) {
-        for (const Canvas* c : obj->GetComponents<Canvas>()) {
+    // One pass over the components (skipping the transform) finds what matters here.
+    const auto& comps = obj->components();
+    bool groups = false, mask = false;
+    std::size_t firstGraphic = out.size();
+    for (std::size_t i = 1; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (c->IsDestroying()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            if (g->enabled()) out.push_back({g, 0.f, false, false, -1});
+        } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
             // A nested canvas that sorts itself draws its own subtree; a disabled one hides it.
-            if (!c->enabled() || c->overrideSorting) return;
+            if (obj != start && (!cv->enabled() || cv->overrideSorting)) {
+                out.resize(firstGraphic);
+                return;
+            }
+        } else if (dynamic_cast<CanvasGroup*>(c)) {
+            groups = true;
+        } else if (dynamic_cast<RectMask2D*>(c)) {
+            mask = mask || c->enabled();
         }
-        ApplyGroupsDown(obj, state);
     }
-    for (const RectMask2D* m : obj->GetComponents<RectMask2D>()) {
-        if (!m->enabled()) continue;
+    if (groups && obj != start) ApplyGroupsDown(obj, state);
+    if (mask) {
         if (const auto* rt = dynamic_cast<const RectTransform*>(obj->transform())) {
             clips.push_back({rt, clip});
             clip = static_cast<int>(clips.size()) - 1;
         }
-        break;
     }
-    for (Graphic* g : obj->GetComponents<Graphic>()) {
-        if (g->enabled()) out.push_back({g, state.alpha, state.blocksRaycasts, state.interactable, clip});
+    for (std::size_t i = firstGraphic; i < out.size(); ++i) {
+        out[i].alpha = state.alpha;
+        out[i].blocksRaycasts = state.blocksRaycasts;
+        out[i].interactable = state.interactable;
+        out[i].clip = clip;
     }
     for (Transform* child : obj->transform()->children()) Collect(child->gameObject(), start, state, clip, out, clips);
 }
@@ -223,7 +239,7 @@ void Canvas::Render(RenderContext& ctx) {
                              clipPixels[static_cast<std::size_t>(current)].h <= 0)) {
             continue;
         }
-        e.graphic->Draw(ctx, toPixels, e.alpha);
+        e.graphic->Draw(ctx, toPixels, e.alpha, this);
     }
     if (current >= 0) ctx.PopClip();
 }

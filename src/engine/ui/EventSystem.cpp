@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -25,6 +26,8 @@ Camera* PointerEventData::enterEventCamera() const {
     return c ? c->eventCamera() : nullptr;
 }
 
+EventSystem::EventSystem() { AttachInput(); }
+
 EventSystem::~EventSystem() { *alive_ = false; }
 
 std::uint64_t EventSystem::AddCanvas(Canvas* canvas) {
@@ -45,6 +48,7 @@ void EventSystem::UpdateCanvases() {
 
 void EventSystem::OnInput() {
     UpdateCanvases();
+    AttachInput();
     AttachWindow();
 }
 
@@ -187,8 +191,9 @@ void EventSystem::PointerDown(int id, Vector2 pos) {
     d.delta = pos - d.position;
     d.position = pos;
     Raycast(pos, d.pointerCurrentRaycast);
-    GameObject* over = d.pointerCurrentRaycast.gameObject.Get();
-    UpdateEnter(d, over);
+    // Handlers may destroy anything: objects are held by handles across every call.
+    const Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
+    UpdateEnter(d, over.Get());
 
     d.pressed = true;
     d.eligibleForClick = true;
@@ -197,11 +202,12 @@ void EventSystem::PointerDown(int id, Vector2 pos) {
     d.pressPosition = pos;
     d.pointerPressRaycast = d.pointerCurrentRaycast;
 
-    GameObject* selectable = GetEventHandler<ISelectHandler>(over);
+    GameObject* selectable = GetEventHandler<ISelectHandler>(over.Get());
     if (selectable != selected_.Get()) SetSelectedGameObject(selectable);
 
-    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    if (!press) press = GetEventHandler<IPointerClickHandler>(over);
+    GameObject* press =
+        ExecuteHierarchy<IPointerDownHandler>(over.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (!press) press = GetEventHandler<IPointerClickHandler>(over.Get());
     const double now = Time::unscaledTime();
     if (press && press == d.lastPress.Get() && now - d.clickTime < 0.3) {
         ++d.clickCount;
@@ -211,7 +217,7 @@ void EventSystem::PointerDown(int id, Vector2 pos) {
     d.clickTime = now;
     d.pointerPress = press;
     d.rawPointerPress = over;
-    d.pointerDrag = GetEventHandler<IDragHandler>(over);
+    d.pointerDrag = GetEventHandler<IDragHandler>(over.Get());
     if (GameObject* drag = d.pointerDrag.Get()) {
         Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) {
             h.OnInitializePotentialDrag(d);
@@ -229,7 +235,7 @@ void EventSystem::ProcessDrag(PointerEventData& d) {
         d.dragging = true;
     }
     // A drag takes the pointer from the pressed control: no click follows.
-    if (GameObject* press = d.pointerPress.Get(); press && press != drag) {
+    if (GameObject* press = d.pointerPress.Get(); press && press != d.pointerDrag.Get()) {
         Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         d.eligibleForClick = false;
         d.pointerPress = nullptr;
@@ -259,26 +265,24 @@ void EventSystem::PointerUp(int id, Vector2 pos) {
         ProcessDrag(d);
     }
     Raycast(pos, d.pointerCurrentRaycast);
-    GameObject* over = d.pointerCurrentRaycast.gameObject.Get();
-    UpdateEnter(d, over);
+    const Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
+    UpdateEnter(d, over.Get());
 
-    GameObject* press = d.pointerPress.Get();
-    if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(over);
-    if (press && press == clickHandler && d.eligibleForClick) {
-        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    const Ref<GameObject> press = d.pointerPress;
+    if (press) Execute<IPointerUpHandler>(press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(over.Get());
+    if (press && press.Get() == clickHandler && d.eligibleForClick) {
+        Execute<IPointerClickHandler>(press.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     }
-    GameObject* drag = d.pointerDrag.Get();
+    const Ref<GameObject> drag = d.pointerDrag;
     const bool wasDragging = d.dragging;
-    if (drag && wasDragging) ExecuteHierarchy<IDropHandler>(over, [&](IDropHandler& h) { h.OnDrop(d); });
+    if (drag && wasDragging) ExecuteHierarchy<IDropHandler>(over.Get(), [&](IDropHandler& h) { h.OnDrop(d); });
     d.eligibleForClick = false;
     d.lastPress = press;
     d.pointerPress = nullptr;
     d.rawPointerPress = nullptr;
     d.pressed = false;
-    if ((drag = d.pointerDrag.Get()) && wasDragging) {
-        Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
-    }
+    if (drag && wasDragging) Execute<IEndDragHandler>(drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.dragging = false;
     d.pointerDrag = nullptr;
     // A finger that lifts is over nothing any more; the last hit stays readable.
@@ -289,16 +293,15 @@ void EventSystem::PointerCancel(int id) {
     auto it = pointers_.find(id);
     if (it == pointers_.end() || !it->second.pressed) return;
     PointerEventData& d = it->second;
-    if (GameObject* press = d.pointerPress.Get()) {
-        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    }
+    const Ref<GameObject> press = d.pointerPress;
+    const Ref<GameObject> drag = d.pointerDrag;
+    const bool wasDragging = d.dragging;
     d.eligibleForClick = false;
     d.pointerPress = nullptr;
     d.rawPointerPress = nullptr;
     d.pressed = false;
-    if (GameObject* drag = d.pointerDrag.Get(); drag && d.dragging) {
-        Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
-    }
+    if (press) Execute<IPointerUpHandler>(press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    if (drag && wasDragging) Execute<IEndDragHandler>(drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.dragging = false;
     d.pointerDrag = nullptr;
     UpdateEnter(d, nullptr);
@@ -322,6 +325,39 @@ void EventSystem::TextInput(const std::string& utf8) {
 
 void EventSystem::KeyInput(UIKey key) {
     if (GameObject* s = selected_.Get()) Execute<ITextInputHandler>(s, [&](ITextInputHandler& h) { h.OnKey(key); });
+}
+
+// ---------------------------------------------------------------- the input system
+
+void EventSystem::AttachInput() {
+    InputSystem* input = Engine::Get().FindSystem<InputSystem>();
+    if (!input || input == input_) return;
+    // A new input system (the old one went with an engine reset, and its listener with it).
+    input_ = input;
+    std::weak_ptr<bool> alive = alive_;
+    input->AddListener([this, alive](const PointerEvent& e) {
+        if (auto a = alive.lock(); a && *a) HandlePointerEvent(e);
+    });
+    input->isPointerOverUI = [this, alive](int pointerId) {
+        auto a = alive.lock();
+        return a && *a && IsPointerOverGameObject(pointerId);
+    };
+}
+
+void EventSystem::HandlePointerEvent(const PointerEvent& e) {
+    // The input stream counts window points; the UI works in the drawing target's pixels.
+    Vector2 p = e.position;
+    if (RenderSystem* rs = RenderSystem::Find(); rs && rs->window()) p *= rs->window()->pixelScale();
+    switch (e.phase) {
+        case PointerPhase::Press:
+            if (e.isTouch() || e.button == 0) PointerDown(e.pointerId, p);
+            return;
+        case PointerPhase::Release:
+            if (e.isTouch() || e.button == 0) PointerUp(e.pointerId, p);
+            return;
+        case PointerPhase::Move: PointerMove(e.pointerId, p); return;
+        case PointerPhase::Scroll: Scroll(p, e.scroll); return;
+    }
 }
 
 // ---------------------------------------------------------------- the window
@@ -352,6 +388,10 @@ Vector2 EventSystem::WindowToScreen(float x, float y) const {
 }
 
 void EventSystem::HandleSdlEvent(const SDL_Event& e) {
+    const bool pointerEvent = (e.type >= SDL_MOUSEMOTION && e.type <= SDL_MOUSEWHEEL) ||
+                              (e.type >= SDL_FINGERDOWN && e.type <= SDL_FINGERMOTION);
+    // With an input system the pointer stream comes from it, once.
+    if (pointerEvent && input_ && Engine::Get().FindSystem<InputSystem>() == input_) return;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

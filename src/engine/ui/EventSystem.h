@@ -4,9 +4,11 @@
 // a pointer is over the UI (the world's tap path ignores taps that are).
 //
 // Input comes through the small interface below (PointerDown / PointerMove / PointerUp, text and
-// keys for the focused field), so tests, tools and any input layer can feed it. When the render
-// system has a window, the event system listens to its SDL events itself (mouse as pointer
-// kMousePointerId, fingers by finger id), so nothing else needs wiring.
+// keys for the focused field), so tests, tools and any input layer can feed it. When the engine
+// has an InputSystem, the event system takes its pointer stream (the left button and fingers)
+// and fills its "is pointer over UI" hook, so taps on the UI never reach colliders below. When
+// the render system has a window, the event system also listens to its SDL events: text and
+// keys always, pointer events only while no InputSystem takes them.
 //
 // Hits: over every canvas that draws itself and has an enabled GraphicRaycaster, the graphics
 // with raycastTarget whose canvas groups block raycasts and whose masks contain the point; the
@@ -26,16 +28,20 @@
 namespace engine {
 
 class Canvas;
+class InputSystem;
 class Window;
+struct PointerEvent;
 
 class EventSystem : public EngineSystem {
 public:
-    // Before the render system (1000): canvases are placed before they are drawn, and the
-    // window listener is attached before the render system pumps the frame's events.
-    static constexpr int kOrder = 900;
+    // Before the input system (-1000): it is hooked to the input stream before the frame's
+    // pointer events are read, and (being before the render system) places canvases before
+    // they are drawn and listens to the window before the frame's events are pumped.
+    static constexpr int kOrder = -1100;
     static constexpr int kMousePointerId = -1;
     static EventSystem& Get() { return Engine::Get().System<EventSystem>(); }
     static EventSystem* current() { return Engine::Get().FindSystem<EventSystem>(); }
+    EventSystem();
     ~EventSystem() override;
 
     // ---- input (screen pixels, origin bottom-left) ----
@@ -91,6 +97,8 @@ private:
     void UpdateEnter(PointerEventData& data, GameObject* target);
     void ProcessDrag(PointerEventData& data);
     void AttachWindow();
+    void AttachInput();
+    void HandlePointerEvent(const PointerEvent& e);
     Vector2 WindowToScreen(float x, float y) const;
 
     std::vector<Canvas*> canvases_;
@@ -98,6 +106,7 @@ private:
     std::map<int, PointerEventData> pointers_;
     std::map<int, std::vector<Ref<GameObject>>> hovered_;
     Ref<GameObject> selected_;
+    InputSystem* input_ = nullptr;
     Window* window_ = nullptr;
     std::uint32_t windowId_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -34,8 +34,11 @@ GameObject* GetEventHandler(GameObject* target) {
 template <class Handler, class Fn>
 GameObject* ExecuteHierarchy(GameObject* target, Fn&& fn) {
     GameObject* handler = GetEventHandler<Handler>(target);
-    if (handler) Execute<Handler>(handler, fn);
-    return handler;
+    if (!handler) return nullptr;
+    // The handler may destroy its own object: what is returned is checked after the call.
+    Ref<GameObject> keep(handler);
+    Execute<Handler>(handler, fn);
+    return keep.Get();
 }
 
 }  // namespace engine

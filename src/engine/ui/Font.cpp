@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -15,6 +16,12 @@ namespace {
 std::map<std::string, std::weak_ptr<Font>>& Cache() {
     static std::map<std::string, std::weak_ptr<Font>> cache;
     return cache;
+}
+
+// Paths that failed: said once, not looked up again every frame (until ClearCache).
+std::set<std::string>& Missing() {
+    static std::set<std::string> missing;
+    return missing;
 }
 
 bool EnsureTtf() {
@@ -33,16 +40,21 @@ std::shared_ptr<Font> Font::Load(std::string_view path) {
     if (auto it = Cache().find(key); it != Cache().end()) {
         if (auto f = it->second.lock()) return f;
     }
+    if (Missing().count(key)) return nullptr;
     const auto file = Resources::Resolve(path, {".ttc", ".ttf", ".otf"});
     if (!file) {
         Log::Error("Font: no font at " + key);
+        Missing().insert(key);
         return nullptr;
     }
     if (!EnsureTtf()) return nullptr;
     auto font = std::shared_ptr<Font>(new Font());
     font->path_ = key;
     font->file_ = file->string();
-    if (!font->Face(32, false)) return nullptr;  // unreadable: said by Face
+    if (!font->Face(32, false)) {  // unreadable: said by Face
+        Missing().insert(key);
+        return nullptr;
+    }
     Cache()[key] = font;
     return font;
 }
@@ -50,7 +62,10 @@ std::shared_ptr<Font> Font::Load(std::string_view path) {
 // Texts hold their font; it goes (with its glyph pages) when the last of them does.
 std::shared_ptr<Font> Font::Default() { return Load(kDefaultPath); }
 
-void Font::ClearCache() { Cache().clear(); }
+void Font::ClearCache() {
+    Cache().clear();
+    Missing().clear();
+}
 
 Font::~Font() {
     if (TTF_WasInit() <= 0) return;

@@ -24,7 +24,7 @@ Canvas* Graphic::canvas() const {
 }
 
 float Graphic::referencePixelsPerUnit() const {
-    const Canvas* c = canvas();
+    const Canvas* c = drawingCanvas();
     return c ? c->rootCanvas()->referencePixelsPerUnit : 100.f;
 }
 
@@ -52,18 +52,24 @@ void Graphic::BuildMesh(UIMesh& mesh) {
     mesh.Clear();
     if (!rectTransform()) return;
     OnPopulateMesh(mesh);
-    for (BaseMeshEffect* e : gameObject()->GetComponents<BaseMeshEffect>()) {
-        if (e->enabled() && !mesh.empty()) e->ModifyMesh(mesh, *this);
+    const auto& comps = gameObject()->components();
+    for (std::size_t i = 1; i < comps.size() && !mesh.empty(); ++i) {
+        if (comps[i].get() == this) continue;
+        if (auto* e = dynamic_cast<BaseMeshEffect*>(comps[i].get()); e && e->enabled() && !e->IsDestroying()) {
+            e->ModifyMesh(mesh, *this);
+        }
     }
 }
 
-void Graphic::Draw(RenderContext& ctx, const Matrix4& canvasToPixels, float groupAlpha) {
+void Graphic::Draw(RenderContext& ctx, const Matrix4& canvasToPixels, float groupAlpha, const Canvas* drawnBy) {
     const Color t = tint();
     const float alphaScale = groupAlpha * t.a;
     if (alphaScale <= 0.f) return;
     thread_local UIMesh mesh;
     thread_local std::vector<Vertex> pixels;
+    drawnBy_ = drawnBy;
     BuildMesh(mesh);
+    drawnBy_ = nullptr;
     if (mesh.empty()) return;
     const Matrix4 m = canvasToPixels * transform()->localToWorldMatrix();
     pixels.resize(mesh.vertices.size());

@@ -38,7 +38,7 @@ public:
     // Hit test of a point in local units; the rectangle by default.
     virtual bool ContainsLocalPoint(Vector2 local) const;
     // Draws through the canvas's world-to-pixels matrix, with the inherited group alpha.
-    void Draw(RenderContext& context, const Matrix4& canvasToPixels, float groupAlpha);
+    void Draw(RenderContext& context, const Matrix4& canvasToPixels, float groupAlpha, const Canvas* drawnBy = nullptr);
 
     void Awake() override;
 
@@ -48,6 +48,8 @@ protected:
     virtual void OnPopulateMesh(UIMesh& mesh) = 0;
     // Local units per texture pixel of sprites (canvas reference pixels per unit over 100).
     float referencePixelsPerUnit() const;
+    // The canvas drawing this graphic right now (set during Draw), else the one above it.
+    const Canvas* drawingCanvas() const { return drawnBy_ ? drawnBy_ : canvas(); }
 
 private:
     Color color_ = Color::White();
@@ -55,6 +57,7 @@ private:
     Color tintTo_ = Color::White();
     double tintStart_ = 0;
     float tintDuration_ = 0;
+    const Canvas* drawnBy_ = nullptr;
 };
 
 // A mesh effect: changes the mesh of the graphic on its object every time it is built.

@@ -44,7 +44,7 @@ Font* Text::ResolveFont() {
 }
 
 float Text::PixelScale() const {
-    const Canvas* c = canvas();
+    const Canvas* c = drawingCanvas();
     const float s = c ? c->scaleFactor() : 1.f;
     return s > 0 && std::isfinite(s) ? s : 1.f;
 }
