@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "content/effects/EffectPrefabs.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +16,16 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
 #include "game/props/BhvParticle.h"
+#include "game/props/EffectCtrl.h"
+#include "game/props/MsgTip.h"
+#include "services/pool/BhvEasyPool.h"
+#include "services/pool/EasyPoolMgr.h"
 #include "game/props/ParticleTime.h"
 #include "services/pool/E_EasyPollType.h"
 #include "support/EngineFixture.h"
@@ -29,6 +39,26 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         content::RegisterEffectPrefabs();
+        EffectCtrl::Destroy();
+    }
+    void TearDown() override {
+        EasyPoolMgr::I.Reset();
+        EngineTest::TearDown();
+    }
+    // The game scene's pools of the templates, as the scene builds them: each template the
+    // first child of its pool object.
+    static void MakeScenePools() {
+        GameObject* mgr = GameObject::Create("EasyPoolMgr");
+        mgr->SetActive(false);
+        std::vector<std::string> names(content::kParticlePrefabs.begin(), content::kParticlePrefabs.end());
+        names.emplace_back(content::kTipPrefab);
+        for (const std::string& name : names) {
+            GameObject* holder = GameObject::Create(name, mgr->transform());
+            Instantiate("sfx/" + name, holder->transform());
+            holder->AddComponent<BhvEasyPool>()->initCacheSize = 2;
+        }
+        mgr->AddComponent<EasyPoolMgr>();
+        mgr->SetActive(true);
     }
     static int ParticlesUnder(GameObject* go) {
         int n = 0;
@@ -116,6 +146,24 @@ TEST_F(EffectPrefabsTest, FlyingPiecesKeepEmittingAndATakenTrailStartsClean) {
     for (int i = 0; i < ribbon->positionCount(); ++i) EXPECT_LT(ribbon->GetPosition(i).x, 0.f);
 }
 
+TEST_F(EffectPrefabsTest, TipTemplateShowsItsTextWithoutTakingTaps) {
+    Canvas* canvas = UIFactory::CreateCanvas("cvs");
+    GameObject* go = Instantiate(std::string("sfx/") + content::kTipPrefab, canvas->transform());
+    ASSERT_NE(go, nullptr);
+    auto* tip = go->GetComponent<MsgTip>();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->txtInfo);
+    EXPECT_TRUE(tip->txtInfo->transform()->IsChildOf(go->transform()));
+    EXPECT_FALSE(go->GetComponent<CanvasGroup>()->blocksRaycasts);
+    tip->Msg("道具次数已用完，明日刷新");
+    EXPECT_EQ(tip->txtInfo->text(), "道具次数已用完，明日刷新");
+    // The line fits the panel.
+    EXPECT_EQ(tip->txtInfo->layout().lines.size(), 1u);
+    EXPECT_LT(tip->txtInfo->layout().width, 680.f);
+    RunFor(2.0);
+    EXPECT_FALSE(go->activeSelf());
+}
+
 // Several effects mid-flight on a dark board, drawn by the offscreen renderer.
 TEST_F(EffectPrefabsTest, ScreenshotOfEffectsMidFlight) {
     ASSERT_TRUE(RenderSystem::Get().UseOffscreen(1080, 1920));
@@ -134,7 +182,7 @@ TEST_F(EffectPrefabsTest, ScreenshotOfEffectsMidFlight) {
     const Placed shots[] = {
         {"Particle_BombCross", {0, 5.5f, 0}, 0.12f},   {"Particle_BombCircle", {-2.5f, -4.5f, 0}, 0.15f},
         {"Particle_SynthesisBomb", {3, -1, 0}, 0.15f}, {"Particle_Position", {0, -8.5f, 0}, 0.6f},
-        {"FruitItemBomb", {-3, 1, 0}, 0.12f},          {"Particle_StarCircle", {3.5f, 8.3f, 0}, 0.2f},
+        {"Particle_StarCircle", {3.5f, 8.3f, 0}, 0.2f},
     };
     const float longest = 0.6f;
     std::vector<std::pair<GameObject*, float>> started;
@@ -145,6 +193,15 @@ TEST_F(EffectPrefabsTest, ScreenshotOfEffectsMidFlight) {
         go->SetActive(false);
         started.emplace_back(go, longest - p.after);
     }
+    // Two fruit bursts through EffectCtrl, in a red and a green fruit's colours, and a tip rising.
+    MakeScenePools();
+    GameObject* container = GameObject::Create("fruitContainer");
+    Canvas* canvas = UIFactory::CreateCanvas("cvs");
+    RectTransform* top = UIFactory::CreateRect("effectTopRoot", canvas->transform(), {0, 0}, {1080, 1920});
+    GameObject* tipGo = EasyPoolMgr::I->GetTarget(content::kTipPrefab);
+    ASSERT_NE(tipGo, nullptr);
+    tipGo->transform()->SetParent(top, false);
+    bool burstsPlayed = false, tipShown = false;
     GameObject* trail = Instantiate("sfx/Particle_Trail");
     GameObject* juice = Instantiate("sfx/FruitJuicePS");
     for (auto* ps : juice->GetComponentsInChildren<ParticleSystem>()) ps->main.startColor = Color::FromBytes(232, 65, 60);
@@ -155,6 +212,17 @@ TEST_F(EffectPrefabsTest, ScreenshotOfEffectsMidFlight) {
                 go->SetActive(true);
                 if (auto* bhv = go->GetComponent<BhvParticle>()) bhv->Play("");
             }
+        }
+        if (!burstsPlayed && t >= longest - 0.12f) {
+            burstsPlayed = true;
+            EffectCtrl::Instance().PlayWithColorAndAutoRecycle(container->transform(), "FruitItemBomb", {-3.5f, -1, 0},
+                                                               0.45f, Color(1, 0, 0, 1));
+            EffectCtrl::Instance().PlayWithColorAndAutoRecycle(container->transform(), "FruitItemBomb", {1, 2, 0},
+                                                               0.45f, Color(0, 1, 0, 1));
+        }
+        if (!tipShown && t >= longest - 0.55f) {
+            tipShown = true;
+            tipGo->GetComponent<MsgTip>()->Msg("道具次数已用完，明日刷新");
         }
         trail->transform()->SetPosition({-4.f + t * 8, 3.f + std::sin(t * 5) * 0.8f, 0});
         juice->transform()->SetPosition({4.f - t * 3, -5.f + t * 6, 0});

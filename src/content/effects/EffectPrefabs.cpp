@@ -10,7 +10,14 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
 #include "game/props/BhvParticle.h"
+#include "game/props/MsgTip.h"
 
 using namespace engine;
 
@@ -415,6 +422,30 @@ void BuildStarCircle(GameObject& root) {
     glow->main.playOnAwake = true;
 }
 
+// ---- the floating tip: light text with a dark outline on the translucent HUD panel ----
+void BuildMsgTip(GameObject& root) {
+    auto* rect = root.UseTransform<RectTransform>();
+    rect->SetSizeDelta({720, 120});
+    auto* group = root.AddComponent<CanvasGroup>();
+    // A tip floats over the HUD without taking its taps.
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    std::shared_ptr<Sprite> panel;
+    if (Resources::Resolve("atlas/UI.atlas.json")) panel = Sprite::Load("atlas/UI/panel_hud");
+    Image* bg = UIFactory::CreateImage("bg", rect, {0, 0}, {720, 120}, panel ? Color::White() : Color(0.1f, 0.08f, 0.16f, 0.75f),
+                                       panel);
+    if (panel) bg->type = Image::Type::Sliced;
+    bg->raycastTarget = false;
+    Text* text = UIFactory::CreateText("txtInfo", rect, "", {0, 0}, {680, 100}, 44, Color::White());
+    text->alignment = TextAnchor::MiddleCenter;
+    text->horizontalOverflow = HorizontalWrapMode::Overflow;
+    text->raycastTarget = false;
+    auto* outline = text->gameObject()->AddComponent<Outline>();
+    outline->SetEffectColor(Color(0.16f, 0.1f, 0.24f, 0.9f));
+    outline->effectDistance = {2, -2};
+    root.AddComponent<MsgTip>()->txtInfo = text;
+}
+
 }  // namespace
 
 void TrailResetOnShow::OnEnable() {
@@ -432,6 +463,7 @@ void RegisterEffectPrefabs() {
     Prefabs::Register("sfx/Particle_Position", BuildPosition);
     Prefabs::Register("sfx/Particle_Trail", BuildTrail);
     Prefabs::Register("sfx/Particle_StarCircle", BuildStarCircle);
+    Prefabs::Register(std::string("sfx/") + kTipPrefab, BuildMsgTip);
 }
 
 }  // namespace content

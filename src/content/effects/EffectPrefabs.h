@@ -5,7 +5,7 @@
 // UI toolkit is there, the message tip. Scene pools and EffectManager copy them.
 //
 // Particles draw with the Board atlas's white particle sprites when the atlas is built, and with
-// the particle system's soft dot otherwise.
+// the particle system's soft dot otherwise; the tip uses the UI atlas's HUD panel when built.
 #include <array>
 #include <string>
 
@@ -23,6 +23,9 @@ constexpr std::array<const char*, 10> kParticlePrefabs = {
     "FruitItemBomb",      "FruitJuicePS",        "Particle_SynthesisBomb", "Particle_BombLine",
     "Particle_BombList",  "Particle_BombCross",  "Particle_BombCircle",    "Particle_Position",
     "Particle_Trail",     "Particle_StarCircle"};
+
+// The floating tip (a MsgTip on a HUD panel with a text), a UI object for the HUD's canvas.
+constexpr const char* kTipPrefab = "UIMsgTip";
 
 // Registers the templates; safe to call again (the builders are replaced).
 void RegisterEffectPrefabs();
