@@ -14,7 +14,11 @@ namespace VellUtils {
 namespace detail {
 template <class T>
 T* MakeSceneSingleton(engine::Ref<T>& slot, bool keepAcrossLoads) {
-    auto* go = engine::GameObject::Create("[" + std::string(ShortTypeName<T>()) + "]");
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "[" + std::string(...).
+    std::string name = "[";
+    name += ShortTypeName<T>();
+    name += ']';
+    auto* go = engine::GameObject::Create(std::move(name));
     if (keepAcrossLoads) engine::DontDestroyOnLoad(go);
     // Inactive while the component is added, so the handle is set before T's Awake runs and an
     // Awake that reaches for Instance() finds this one instead of making another.

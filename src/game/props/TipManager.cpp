@@ -1,0 +1,34 @@
+#include "game/props/TipManager.h"
+
+#include "data/DataManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/props/MsgTip.h"
+#include "services/pool/E_EasyPollType.h"
+#include "services/pool/EasyPoolMgr.h"
+
+using namespace engine;
+
+MsgTip* TipManager::ShowMsg(const std::string& msg) {
+    Transform* root = trsRoot.Get();
+    if (!root) {
+        Log::Warning("TipManager: no tip root to show \"" + msg + "\" under");
+        return nullptr;
+    }
+    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
+    GameObject* go = pools ? pools->GetTarget(E_EasyPollType::UIMsgTip) : nullptr;
+    MsgTip* tip = go ? go->GetComponent<MsgTip>() : nullptr;
+    if (!tip) {
+        Log::Warning("TipManager: no UIMsgTip to show \"" + msg + "\"");
+        if (go) pools->PutTarget(E_EasyPollType::UIMsgTip, go);
+        return nullptr;
+    }
+    go->transform()->SetParent(root, false);
+    tip->mPoolName = E_EasyPollType::UIMsgTip;
+    tip->Msg(msg);
+    return tip;
+}
+
+void TipManager::Connect() {
+    DataManager::showTip = [](const std::string& msg) { TipManager::Instance().ShowMsg(msg); };
+}
