@@ -36,16 +36,25 @@ std::vector<engine::Vector2> MakeQueryPoints(int n) {
 
 const engine::Rect kBounds{0, 0, kField, kField};
 
+int CountNodes(const QuadTree& t) {
+    if (t.isLeaf()) return 1;
+    return 1 + CountNodes(*t.childA()) + CountNodes(*t.childB()) + CountNodes(*t.childC()) + CountNodes(*t.childD());
+}
+
 // Insert all 5,000, then Clear (nodes back to the pool) so every run starts empty.
 void BM_InsertAndClear(benchmark::State& state) {
     std::vector<Body> bodies = MakeBodies();
     QuadTree tree(kBounds, QuadTreePool::_defaultMaxBodiesPerNode, QuadTreePool::_defaultMaxLevel);
+    int nodes = 0;
     for (auto _ : state) {
         for (Body& b : bodies) tree.AddBody(&b);
         benchmark::ClobberMemory();
+        nodes = CountNodes(tree);
         tree.Clear();
     }
     state.SetItemsProcessed(state.iterations() * kBodies);
+    // More nodes than the pool keeps (1,024) are made and freed again on every build.
+    state.counters["nodes"] = nodes;
 }
 BENCHMARK(BM_InsertAndClear)->Unit(benchmark::kMicrosecond);
 
