@@ -7,6 +7,10 @@
 #include "behaviours/CameraSurround.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIFactory.h"
 
 using namespace engine;
 
@@ -177,6 +181,26 @@ TEST_F(CameraSurroundTest, WheelZoomsWithinLimitsAndTheMiddleButtonResets) {
     Frame();
     EXPECT_EQ(rigC->targetEulerAngles, Vector3(0));
     EXPECT_FLOAT_EQ(rigC->cameraScaler, 1.f);
+}
+
+TEST_F(CameraSurroundTest, WithUIBlockADragOverTheUIIsLeftToTheUI) {
+    Screen::SetResolution(1080, 1920);
+    Canvas* canvas = UIFactory::CreateCanvas("HUD");
+    UIFactory::CreateImage("panel", canvas->transform(), {0, 0}, {400, 400});
+    EventSystem::Get();
+    jjtest::Pointer().Press({540, 960});
+    Frame();
+    EXPECT_TRUE(rigC->IsClickUI());
+    jjtest::Pointer().Move({600, 960});
+    Frame();
+    EXPECT_FLOAT_EQ(rigC->targetEulerAngles.y, 0.f);
+    jjtest::Pointer().Release({600, 960});
+    jjtest::Pointer().Press({100, 100});
+    Frame();
+    EXPECT_FALSE(rigC->IsClickUI());
+    jjtest::Pointer().Move({150, 100});
+    Frame();
+    EXPECT_FLOAT_EQ(rigC->targetEulerAngles.y, 10.f);
 }
 
 }  // namespace
