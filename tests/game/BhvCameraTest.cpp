@@ -143,6 +143,22 @@ TEST_F(CameraSurroundTest, DragTurnsFromTheSecondFrameAndPitchStaysWithinItsLimi
     EXPECT_FLOAT_EQ(rigC->targetEulerAngles.x, 0.f);
 }
 
+TEST_F(CameraSurroundTest, AFingerDragsLikeThePrimaryButton) {
+    jjtest::Pointer().Press({300, 300}, 0);
+    Frame();
+    jjtest::Pointer().Move({250, 300}, 0);
+    Frame();
+    EXPECT_FLOAT_EQ(rigC->targetEulerAngles.y, -10.f);
+    Frame();  // a finger held still turns nothing more
+    EXPECT_FLOAT_EQ(rigC->targetEulerAngles.y, -10.f);
+    jjtest::Pointer().Release({250, 300}, 0);
+    Frame();
+    Frame();
+    jjtest::Pointer().Press({900, 300}, 0);  // a new touch far away starts without a jump
+    Frame();
+    EXPECT_FLOAT_EQ(rigC->targetEulerAngles.y, -10.f);
+}
+
 TEST_F(CameraSurroundTest, YawWrapsAndDisabledAxesDoNotTurn) {
     rigC->targetEulerAngles = {0, 175, 0};
     jjtest::Pointer().Press({0, 0});
