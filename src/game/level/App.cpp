@@ -1,0 +1,9 @@
+#include "game/level/App.h"
+
+void App::Init() {
+    isInit = true;
+    DataManager().Init();
+    ConfigManager().Init();
+    TimeRecord().Init();
+    if (TimeRecord().mIsFirstLoginToday) GameData().ResetPropData();
+}

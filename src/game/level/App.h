@@ -1,0 +1,37 @@
+#pragma once
+// The locator through which the game reaches its controllers and managers, and the start-up
+// initialiser. Every accessor hands out the one instance of that service.
+#include "data/ConfigManager.h"
+#include "data/DataManager.h"
+#include "data/TimeRecord.h"
+#include "game/level/FruitItemCtrl.h"
+#include "game/level/GameCtrl.h"
+#include "game/level/GameData.h"
+#include "game/level/NodeRecordCtrl.h"
+#include "game/level/ThemeCtrl.h"
+#include "game/props/BarrierItemCtrl.h"
+#include "game/props/PropCtrl.h"
+#include "services/pool/EasyPoolMgr.h"
+
+class App {
+public:
+    static inline bool isInit = false;
+    static constexpr int TIMERECORD_UNIT = 1000;
+
+    static ::GameCtrl& GameCtrl() { return ::GameCtrl::I(); }
+    static ::GameData& GameData() { return ::GameData::I(); }
+    static ::FruitItemCtrl& FruitItemCtrl() { return ::FruitItemCtrl::I(); }
+    static ::ThemeCtrl& ThemeCtrl() { return ::ThemeCtrl::I(); }
+    static ::NodeRecordCtrl& NodeRecordCtrl() { return ::NodeRecordCtrl::I(); }
+    static ::PropCtrl& PropCtrl() { return ::PropCtrl::I(); }
+    static ::BarrierItemCtrl& BarrierItemCtrl() { return ::BarrierItemCtrl::I(); }
+    static ::TimeRecord& TimeRecord() { return ::TimeRecord::I(); }
+    static ::DataManager& DataManager() { return ::DataManager::Instance(); }
+    static ::ConfigManager& ConfigManager() { return ::ConfigManager::Instance(); }
+    // The game scene's pool manager; nullptr outside the game scene.
+    static ::EasyPoolMgr* EasyPoolMgr() { return ::EasyPoolMgr::I.Get(); }
+
+    // Loads the player data, the configuration tables and the time record, in that order, and
+    // hands out the daily props on the first start of a day.
+    static void Init();
+};

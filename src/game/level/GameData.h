@@ -1,0 +1,33 @@
+#pragma once
+// The level index and the score of the current level with its three star thresholds.
+#include <array>
+#include <cstdint>
+
+#include "services/Singleton.h"
+
+class GameData : public VellUtils::Singleton<GameData> {
+public:
+    static GameData& I() { return Instance(); }
+
+    std::int32_t mScore = 0;
+    // Points for the 1st, 2nd, ... 7th fruit of one scoring event; every further fruit 80.
+    std::array<std::int32_t, 7> scoreGainArr{20, 30, 40, 50, 60, 70, 80};
+    std::array<std::int32_t, 3> scoreStage{4000, 8000, 12000};
+    // Highest threshold reached (0..2), -1 for none.
+    std::int32_t stageIndex = -1;
+    // mScore / 12000, at most 1: the HUD bar.
+    float scorePg = 0;
+    // Position of the current level in the level list; 0 at every launch, never saved.
+    std::int32_t lv = 0;
+
+    std::int32_t score() const { return mScore; }
+    // Adds the points of `counts` fruits and posts "Data_Score_Dirty" with the newly reached
+    // star (or -1).
+    void ScoreDirty(std::int32_t counts);
+    // The level index runs 0..12 and back to 0.
+    void NextLv();
+    // The daily gift: three more of each HUD prop.
+    void ResetPropData();
+    void Init();
+    void Reset();
+};

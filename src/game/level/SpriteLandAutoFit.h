@@ -1,0 +1,11 @@
+#pragma once
+// On ground sprites: widened by how far the screen's aspect is from 9:16, either way.
+#include "engine/core/Component.h"
+
+class SpriteLandAutoFit : public engine::Component {
+public:
+    std::string TypeName() const override { return "SpriteLandAutoFit"; }
+    // Set in scene data; the fitting does not use it.
+    bool isLeft = false;
+    void Awake() override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// A prop: a bomb on the board, or one of the HUD's four prop buttons, which go through the same
+// tap dispatch of the level controller.
+#include <functional>
+
+#include "data/E_PropType.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+class PropItem : public engine::Component {
+public:
+    JJ_COPYABLE(PropItem)
+    std::string TypeName() const override { return "PropItem"; }
+
+    E_PropType propType = E_PropType::Bomb_line;
+    // Seconds between the trigger and the effect's callback.
+    float delayHandleTime = 0;
+    // The prop's own reach, added to the bound of every area query.
+    float radius = 0;
+    // Triggered or being merged (a HUD button: its effect runs).
+    bool mIsDie = false;
+
+    bool isDie() const { return mIsDie; }
+    void SetIsDie(bool value) { mIsDie = value; }
+
+    void Init() { mIsDie = false; }
+    // Starts the kind's particle now and runs callBack after delayHandleTime.
+    void Trigger(std::function<void()> callBack);
+    engine::Routine DelayTrigger(std::function<void()> callBack);
+    void PlayPS();
+};
