@@ -3,13 +3,15 @@
 // with fruit, burst and juice pools, the board component with three cups and a theme root, a HUD
 // canvas with three counters, and a test theme registered under "Prefab/Theme/theme_<n>" (a
 // walled box with cup layouts for 1, 2 and 3 tasks). Physics stands still unless a test turns it
-// on, so fruits stay where a test puts them. Sounds and bursts are recorded with their times.
+// on, so fruits stay where a test puts them. Bursts shown and sounds played are recorded with
+// their times.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "behaviours/BhvAtlasFrame.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -33,7 +35,6 @@
 #include "game/level/Game.h"
 #include "game/level/GameCtrl.h"
 #include "game/level/GameData.h"
-#include "game/level/LevelFx.h"
 #include "game/level/NodeRecordCtrl.h"
 #include "game/level/SpriteClick.h"
 #include "game/level/Theme.h"
@@ -65,6 +66,28 @@ inline void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
 struct Timed {
     std::string name;
     double time;
+};
+
+// What the tests watch: each burst shown (its object switched on) and each sound started, with
+// the game time of the frame.
+inline std::vector<Timed>* gEffects = nullptr;
+inline std::vector<Timed>* gSounds = nullptr;
+
+struct EffectRecorder : Component {
+    JJ_COPYABLE(EffectRecorder)
+    void OnEnable() override {
+        if (gEffects) gEffects->push_back({gameObject()->name(), Time::time()});
+    }
+};
+
+struct SoundRecorder : Component {
+    std::size_t seen = 0;
+    void LateUpdate() override {
+        const auto history = Audio::PlayHistory();
+        for (; seen < history.size(); ++seen) {
+            if (gSounds) gSounds->push_back({history[seen].clip, Time::time()});
+        }
+    }
 };
 
 // Every singleton of the level, forgotten so each test starts from a clean process state.
@@ -128,8 +151,10 @@ protected:
         ForgetSingletons();
         VellEvents::GlobalEvent::Dispose();
         VellUtils::MyRandom::SetSeed(20261223);
-        LevelFx::onSound = [this](std::string_view name, bool) { sounds.push_back({std::string(name), Time::time()}); };
-        LevelFx::onEffect = [this](const std::string& name, Vector3, Color) { effects.push_back({name, Time::time()}); };
+        Audio::Init(AudioMode::Silent);
+        Audio::ClearPlayHistory();
+        gEffects = &effects;
+        gSounds = &sounds;
         for (int n = 1; n <= 2; ++n) {
             Prefabs::Register("Prefab/Theme/theme_" + std::to_string(n),
                               [n](GameObject& root) { BuildTestTheme(root, n, n == 2); });
@@ -139,8 +164,9 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        LevelFx::onSound = nullptr;
-        LevelFx::onEffect = nullptr;
+        gEffects = nullptr;
+        gSounds = nullptr;
+        Audio::Shutdown();
         VellEvents::GlobalEvent::Dispose();
         Prefabs::ForgetLoaded();
         ForgetSingletons();
@@ -160,6 +186,7 @@ protected:
 
     static GameObject* MakeParticleTemplate(const std::string& name, Transform* parent) {
         auto* fx = GameObject::Create(name, parent);
+        fx->AddComponent<EffectRecorder>();
         auto* ps = fx->AddComponent<ParticleSystem>();
         ps->main.loop = false;
         ps->main.startLifetime = 0.3f;
@@ -168,6 +195,7 @@ protected:
     }
 
     void BuildScene() {
+        GameObject::Create("sounds")->AddComponent<SoundRecorder>();
         auto* camGo = GameObject::Create("Main Camera");
         camGo->tag = "MainCamera";
         camGo->transform()->SetPosition({0, 0, -10});

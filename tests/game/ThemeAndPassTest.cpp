@@ -92,7 +92,7 @@ TEST_F(ThemeAndPass, BombPhaseSetsOffOneBombThenWaitsOutTheCountdown) {
     // 0.03 s at 1/60 s frames: the countdown lasts two frames, the next bomb goes on the third.
     EXPECT_EQ(perFrame, (std::vector<int>{1, 0, 0, 1, 0, 0, 1, 0}));
     EXPECT_FALSE(Physics2D::autoSimulation());
-    EXPECT_EQ(TimesOf(sounds, "bombLine").size(), 3u);
+    EXPECT_EQ(TimesOf(sounds, "bombLine").size(), 1u);  // once-only: the later requests fall in its length
     EXPECT_EQ(passed, 0);
 }
 
@@ -115,7 +115,8 @@ TEST_F(ThemeAndPass, WithNoBombsLeftTheRestBurstsTwoAtATimeAndThenTheLevelIsPass
     EXPECT_FALSE(game.isBombState);
     EXPECT_EQ(game.mBombInterval, 0.f);
     EXPECT_FALSE(Physics2D::autoSimulation());
-    EXPECT_EQ(TimesOf(sounds, "fruitDie").size(), 2u);  // after each full step of two
+    // After the first full step of two (the second request falls within the sound's length).
+    EXPECT_EQ(TimesOf(sounds, "fruitDie").size(), 1u);
     RunFor(0.5);
     EXPECT_EQ(passed, 1);
 }

@@ -2,6 +2,7 @@
 
 void App::Init() {
     isInit = true;
+    ::TipManager::Connect();
     DataManager().Init();
     ConfigManager().Init();
     TimeRecord().Init();

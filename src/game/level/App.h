@@ -10,7 +10,10 @@
 #include "game/level/NodeRecordCtrl.h"
 #include "game/level/ThemeCtrl.h"
 #include "game/props/BarrierItemCtrl.h"
+#include "game/props/EffectCtrl.h"
 #include "game/props/PropCtrl.h"
+#include "game/props/TipManager.h"
+#include "services/audio/AudioManager.h"
 #include "services/pool/EasyPoolMgr.h"
 
 class App {
@@ -25,6 +28,9 @@ public:
     static ::NodeRecordCtrl& NodeRecordCtrl() { return ::NodeRecordCtrl::I(); }
     static ::PropCtrl& PropCtrl() { return ::PropCtrl::I(); }
     static ::BarrierItemCtrl& BarrierItemCtrl() { return ::BarrierItemCtrl::I(); }
+    static ::EffectCtrl& EffectCtrl() { return ::EffectCtrl::Instance(); }
+    static ::TipManager& TipManager() { return ::TipManager::Instance(); }
+    static ::AudioManager* AudioManager() { return ::AudioManager::Instance(); }
     static ::TimeRecord& TimeRecord() { return ::TimeRecord::I(); }
     static ::DataManager& DataManager() { return ::DataManager::Instance(); }
     static ::ConfigManager& ConfigManager() { return ::ConfigManager::Instance(); }
@@ -32,6 +38,7 @@ public:
     static ::EasyPoolMgr* EasyPoolMgr() { return ::EasyPoolMgr::I.Get(); }
 
     // Loads the player data, the configuration tables and the time record, in that order, and
-    // hands out the daily props on the first start of a day.
+    // hands out the daily props on the first start of a day. The player data's tips (a prop
+    // used up) go to the tip manager.
     static void Init();
 };

@@ -11,7 +11,6 @@
 #include "game/level/FruitItem.h"
 #include "game/level/FruitItemCtrl.h"
 #include "game/level/GameData.h"
-#include "game/level/LevelFx.h"
 #include "game/level/NodeRecordCtrl.h"
 #include "game/level/Theme.h"
 #include "game/props/BarrierItemCtrl.h"
@@ -21,6 +20,8 @@
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
 #include "services/MyRandom.h"
+#include "services/audio/AudioManager.h"
+#include "services/audio/E_AudioType.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -89,7 +90,8 @@ void GameCtrl::HandleClick_propItem(engine::Component* host, GameObject* target)
     case E_PropType::Bomb_cross:
     case E_PropType::Bomb_line:
     case E_PropType::Bomb_list:
-        LevelFx::PlaySound(prop->propType == E_PropType::Bomb_cross ? "bombCross" : "bombLine", 1.f, true);
+        AudioManager::Instance()->Play(prop->propType == E_PropType::Bomb_cross ? E_AudioType::BombCross : E_AudioType::BombLine,
+                                       1.f, true);
         prop->SetIsDie(true);
         HandleProp_bomb(host, dynamic_cast<BombItem*>(prop), at, 0.5f);
         break;
@@ -145,7 +147,7 @@ void GameCtrl::CheckPassLv() {
             props.mBombList.erase(props.mBombList.begin() + static_cast<std::ptrdiff_t>(pick));
             return;
         }
-        LevelFx::PlaySound("bombLine", 1.f, true);
+        AudioManager::Instance()->Play(E_AudioType::BombLine, 1.f, true);
         HandleProp_bomb(theme, bombItem, bomb->transform()->position(), 0.5f);
         mBombInterval = 0.03f;
         return;

@@ -10,14 +10,17 @@
 #include "game/level/FruitItem.h"
 #include "game/level/FruitItemCtrl.h"
 #include "game/level/GameCtrl.h"
-#include "game/level/LevelFx.h"
 #include "game/level/NodeRecordCtrl.h"
 #include "game/level/UICupItem.h"
 #include "game/props/BarrierItemCtrl.h"
+#include "game/props/BhvParticle.h"
+#include "game/props/EffectCtrl.h"
 #include "game/props/PropCtrl.h"
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
 #include "services/MyRandom.h"
+#include "services/audio/AudioManager.h"
+#include "services/audio/E_AudioType.h"
 #include "services/pool/E_EasyPollType.h"
 #include "services/pool/EasyPoolMgr.h"
 
@@ -130,9 +133,9 @@ engine::Routine GameCtrl::PutGroupInOrder(std::vector<GameObject*> group, std::i
         if (GameObject* fruit = fruits[i].Get()) {
             auto* item = fruit->GetComponent<FruitItem>();
             GameObject* container = NodeRecordCtrl::I().fruitContainer.Get();
-            LevelFx::PlayWithColorAndAutoRecycle(container ? container->transform() : nullptr, E_EasyPollType::FruitItemBomb,
-                                                 fruit->transform()->position(), kBurstTime,
-                                                 item ? item->curC : engine::Color::White());
+            EffectCtrl::Instance().PlayWithColorAndAutoRecycle(container ? container->transform() : nullptr,
+                                                               E_EasyPollType::FruitItemBomb, fruit->transform()->position(),
+                                                               kBurstTime, item ? item->curC : engine::Color::White());
             if (cup) FruitJuice(fruit, cup.Get(), index);
             FruitItemCtrl::I().PutTarget(fruit);
             CheckGenerateFruitItem();
@@ -140,7 +143,7 @@ engine::Routine GameCtrl::PutGroupInOrder(std::vector<GameObject*> group, std::i
         if (++k == rate) {
             k = 0;
             co_await engine::Wait(kStepTime);
-            LevelFx::PlaySound("fruitDie", 1.f, true);
+            AudioManager::Instance()->Play(E_AudioType::FruitDie, 1.f, true);
         }
     }
 }
@@ -174,7 +177,7 @@ void GameCtrl::FruitJuice(GameObject* goCur, Transform* trsTargetCup, std::int32
     engine::DOPath(drop->transform(), std::span<const Vector3>(path), duration, engine::PathType::CatmullRom,
                    engine::PathMode::Full3D, 10)
         .OnComplete([this, dropRef, cupRef, index] {
-            LevelFx::PlaySound("juiceUp", 1.f, true);
+            AudioManager::Instance()->Play(E_AudioType::JuiceUp, 1.f, true);
             if (index >= 0 && index < GetTaskCount()) {
                 S_TaskInfo task = taskInfo[static_cast<std::size_t>(index)];
                 task.OwnNumDirty(1);
@@ -194,4 +197,22 @@ float GameCtrl::CalculateTotalLength(std::span<const Vector3> path) {
     float total = 0;
     for (std::size_t i = 1; i < path.size(); ++i) total += glm::distance(path[i - 1], path[i]);
     return total;
+}
+
+void GameCtrl::PlayParticleByBhv(const std::string& poolType, Transform* trsParent, Vector3 posInit) {
+    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
+    GameObject* go = pools ? pools->GetTarget(poolType) : nullptr;
+    if (!go) {
+        engine::Log::Warning("PlayParticleByBhv: no object from the pool " + poolType);
+        return;
+    }
+    if (trsParent) go->transform()->SetParent(trsParent);
+    go->transform()->SetPosition(posInit);
+    go->SetActive(true);
+    if (auto* particle = go->GetComponent<BhvParticle>()) {
+        particle->Play(poolType);
+    } else {
+        engine::Log::Warning("PlayParticleByBhv: " + go->name() + " has no BhvParticle");
+        pools->PutTarget(poolType, go);
+    }
 }

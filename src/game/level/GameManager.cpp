@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
-#include "game/level/LevelFx.h"
+#include "services/audio/AudioManager.h"
 
 void GameManager::Awake() {
     Instance = this;
@@ -19,7 +19,7 @@ void GameManager::GoToCollectScene() { engine::SceneManager::LoadScene("GameColl
 
 engine::Routine GameManager::_ResetGame() {
     co_await engine::Wait(0.5);
-    LevelFx::StopSE();
+    AudioManager::Instance()->StopSE();
     engine::Tweens::KillAll();
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name());
 }

@@ -69,8 +69,3 @@ void GameCtrl::BarrierFragileHited(const std::vector<GameObject*>& itemList) {
         if (auto* b = g ? g->GetComponent<BarrierFragileItem>() : nullptr) b->Hit();
     }
 }
-
-void GameCtrl::PlayParticleByBhv(const std::string& /*poolType*/, engine::Transform* /*trsParent*/,
-                                 Vector3 /*posInit*/) {
-    NotBuilt("PlayParticleByBhv");
-}

@@ -6,8 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/level/LevelFx.h"
 #include "game/props/PropItem.h"
+#include "services/audio/AudioManager.h"
+#include "services/audio/E_AudioType.h"
 #include "services/pool/E_EasyPollType.h"
 #include "services/pool/EasyPoolMgr.h"
 
@@ -53,7 +54,7 @@ const char* PropCtrl::PoolOf(E_PropType propType) {
 }
 
 GameObject* PropCtrl::GeneratePropByType(E_PropType propType) {
-    LevelFx::PlaySound("synthesisBomb", 1.f, false);
+    AudioManager::Instance()->Play(E_AudioType::SynthesisBomb, 1.f, false);
     const char* pool = PoolOf(propType);
     if (!pool) return nullptr;
     EasyPoolMgr* pools = EasyPoolMgr::I.Get();
