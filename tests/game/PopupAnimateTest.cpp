@@ -245,10 +245,11 @@ TEST_F(PopupAnimateTest, TweensCarryThePopupAsIdAndDieWithItUncompleted) {
 
     pop->PopEnd([&] { ++called; });
     RunFor(0.2);
-    EXPECT_TRUE(Tweens::IsTweening(TweenId(obj)));
+    const TweenId id(obj);  // held weakly: still a key once the object is gone
+    EXPECT_TRUE(Tweens::IsTweening(id));
     Destroy(obj);
     Frames(1);
-    EXPECT_FALSE(Tweens::IsTweening(TweenId(obj)));
+    EXPECT_FALSE(Tweens::IsTweening(id));
     RunFor(1);
     EXPECT_EQ(called, 0);
 }
