@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -276,11 +278,23 @@ protected:
         mgr->SetActive(true);
         poolObj = pool;
         parent = UIFactory::CreateRect("FlyLayer", canvas->transform())->transform();
-        AmnCommon::playSoundOnce = [this](std::string_view s) { sounds.emplace_back(s); };
+        Audio::Init(AudioMode::Silent);
+        Audio::ClearPlayHistory();
+        AudioClip::ClearCache();
+    }
+    void TearDown() override {
+        AmnCommonTest::TearDown();
+        Audio::Shutdown();
+        AudioClip::ClearCache();
+    }
+    // What the silent output started, by clip name.
+    static std::vector<std::string> Sounds() {
+        std::vector<std::string> out;
+        for (const auto& r : Audio::PlayHistory()) out.push_back(r.clip);
+        return out;
     }
     GameObject* poolObj = nullptr;
     Transform* parent = nullptr;
-    std::vector<std::string> sounds;
 };
 
 TEST_F(FlyTagTest, TagsRiseToTheirStartThenFlyACubicBezierAndGoBackToThePool) {
@@ -289,7 +303,7 @@ TEST_F(FlyTagTest, TagsRiseToTheirStartThenFlyACubicBezierAndGoBackToThePool) {
     MyRandom::SetSeed(11);
     const double dt = 1.0 / 64;  // exact in binary: the flight's frames land on whole steps
     Amn().FlyTag(3, begin, aim, parent, spread, host, E_CoinType::Coin, 0.5f);
-    EXPECT_EQ(sounds, std::vector<std::string>{"CoinFly"});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"CoinFly"});
     ASSERT_EQ(parent->childCount(), 3);
 
     // The same draws again: per tag its offset, then the two control points.
@@ -343,12 +357,17 @@ TEST_F(FlyTagTest, TagsRiseToTheirStartThenFlyACubicBezierAndGoBackToThePool) {
 
 TEST_F(FlyTagTest, NoTagsStillSoundsAndAMissingPoolIsReported) {
     Amn().FlyTag(0, {0, 0, 0}, {1, 1, 0}, parent, {0, 0}, host, E_CoinType::Coin, 1);
-    EXPECT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"CoinFly"});
+    // Not restarted while it plays.
+    Amn().FlyTag(0, {0, 0, 0}, {1, 1, 0}, parent, {0, 0}, host, E_CoinType::Coin, 1);
+    EXPECT_EQ(Sounds().size(), 1u);
     LogCapture log;
     Amn().FlyTag(2, {0, 0, 0}, {1, 1, 0}, parent, {0, 0}, host, E_CoinType::Money, 1);
     EXPECT_TRUE(log.Contains("AmnCommon.FlyTag: no pool UIRBTag", LogLevel::Error));
     EXPECT_EQ(parent->childCount(), 0);
-    EXPECT_EQ(sounds.size(), 2u);
+    RunFor(3);
+    Amn().FlyTag(0, {0, 0, 0}, {1, 1, 0}, parent, {0, 0}, host, E_CoinType::Coin, 1);
+    EXPECT_EQ(Sounds().size(), 2u);
 }
 
 TEST_F(FlyTagTest, ActSignedStampsTheTagInFromAboveLeftAtTwoAndAHalfTimesItsScale) {

@@ -377,7 +377,6 @@ TEST_F(WindowManagerTest, WorldTapsAndIsTouchedUIGetTheSameAnswerFromTheUI) {
         panel->rectTransform()->SetAnchors({0, 0}, {0.5f, 1});
         panel->rectTransform()->SetSizeDelta({0, 0});
     });
-    ASSERT_TRUE(E().System<InputSystem>().isPointerOverUI);
     // Without a camera, world and screen coordinates are the same.
     for (auto [name, x] : {std::pair{"covered", 270.f}, std::pair{"open", 810.f}}) {
         auto* fruit = GameObject::Create(name);
@@ -386,6 +385,7 @@ TEST_F(WindowManagerTest, WorldTapsAndIsTouchedUIGetTheSameAnswerFromTheUI) {
         fruit->AddComponent<WorldTapProbe>();
     }
     jjtest::TapAt({270, 960});
+    ASSERT_TRUE(E().System<InputSystem>().isPointerOverUI);  // the UI event system's answer
     EXPECT_TRUE(UIManager::IsTouchedUI());
     jjtest::TapAt({810, 960});
     EXPECT_FALSE(UIManager::IsTouchedUI());

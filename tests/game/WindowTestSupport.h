@@ -41,7 +41,6 @@ protected:
     }
     static void ResetState() {
         AmnCommon::Destroy();
-        AmnCommon::playSoundOnce = nullptr;
         VellEvents::GlobalEvent::Dispose();
         UIManager::Instance.Reset();
         UIAlertOpen::mNavativeAdDialogNums = 0;

@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/MyRandom.h"
+#include "services/audio/AudioManager.h"
+#include "services/audio/E_AudioType.h"
 #include "services/pool/EasyPoolMgr.h"
 
 using engine::Component;
@@ -279,7 +281,7 @@ void AmnCommon::FlyTag(int flyNum, Vector3 posW_begin, Vector3 posW_end, Transfo
         const float dy = VellUtils::MyRandom::Range(-pos_random.y / 2, pos_random.y / 2);
         actor->StartRoutine(ActBezier(tag, begin, begin + Vector3(dx, dy, 0), end, type));
     }
-    PlayCoinFly();
+    AudioManager::Instance()->Play(E_AudioType::CoinFly, 1.f, true);
 }
 
 Routine AmnCommon::ActBezier(engine::GameObject* n_tag, Vector3 posW_init, Vector3 posW_begin, Vector3 pos_aim,
@@ -301,10 +303,4 @@ float AmnCommon::ActSigned(Transform* trsTag) {
     engine::DOMove(trsTag, p, kSignedTime).SetEase(Ease::OutQuart);
     engine::DOScale(trsTag, s, kSignedTime).SetEase(Ease::OutQuart);
     return kSignedTime;
-}
-
-void AmnCommon::PlayCoinFly() {
-    // SEAM(audio): see playSoundOnce.
-    if (playSoundOnce) playSoundOnce("CoinFly");
-    else engine::Log::Warning("AmnCommon: no sound player for CoinFly");
 }

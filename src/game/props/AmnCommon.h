@@ -10,7 +10,6 @@
 // Motions that hide their object during the delay deactivate it, so the host must not be on that
 // object or below it (a routine stops with its host's object).
 #include <functional>
-#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -36,12 +35,6 @@ public:
     std::unordered_map<int, Vector3> mPos;
     std::unordered_map<int, Vector3> mScale;
     std::unordered_map<int, Vector3> mRotation;
-
-    // SEAM(audio): the "CoinFly" sound of FlyTag. The audio manager (services/audio) is not on
-    // this branch yet; until it is, the sound goes through this hook (set by whoever owns audio,
-    // or by a test). When it lands, PlayCoinFly becomes AudioManager::Instance()->Play("CoinFly",
-    // 1, true): a sound that is not restarted while it plays.
-    static inline std::function<void(std::string_view soundName)> playSoundOnce;
 
     // ---- records ----
     void RecordInitLocalPos(engine::Transform* trs);
@@ -88,7 +81,7 @@ public:
     // ---- reward effects ----
     // Throws flyNum tags of the pool of `type` from around posW_begin (random offsets within
     // pos_random) to posW_end, as children of trsParent at uniform scale localScale, each flight
-    // hosted by actor; then plays "CoinFly" once.
+    // hosted by actor; then plays "CoinFly" once (not restarted while it plays).
     void FlyTag(int flyNum, Vector3 posW_begin, Vector3 posW_end, engine::Transform* trsParent,
                 engine::Vector2 pos_random, engine::Component* actor, E_CoinType type, float localScale);
     // One tag: from posW_init to posW_begin in 0.4 s, then 1 s along a cubic Bezier curve to
@@ -104,5 +97,4 @@ public:
 private:
     friend class VellUtils::Singleton<AmnCommon>;
     AmnCommon() = default;
-    static void PlayCoinFly();
 };

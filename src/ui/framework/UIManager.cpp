@@ -6,13 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -48,11 +46,6 @@ void UIManager::Awake() {
     }
     if (!mBlocker) mBlocker = CreateBlocker(kBlockerSortingOrder);
     LockUserTouch(false);
-
-    // World taps ask the input system whether the UI has the pointer; unless the application
-    // answered that already, the UI event system answers it, and IsTouchedUI asks the same hook.
-    auto& input = engine::Engine::Get().System<engine::InputSystem>();
-    if (!input.isPointerOverUI) input.isPointerOverUI = &UIManager::PointerOverUI;
 }
 
 engine::GameObject* UIManager::CopyTemplate(const engine::GameObject* templ) {
@@ -194,17 +187,7 @@ void UIManager::AddTgOnValueChangedListener(engine::Transform* trsRoot, engine::
 
 // ---------------------------------------------------------------- queries
 
-bool UIManager::PointerOverUI(int pointerId) {
-    const engine::EventSystem* es = engine::EventSystem::current();
-    const engine::InputSystem* input = engine::Engine::Get().FindSystem<engine::InputSystem>();
-    if (!es || !input) return false;
-    if (pointerId == engine::PointerEvent::kMouse) return es->IsPointOverUI(input->mousePosition());
-    for (const engine::Touch& t : input->touches()) {
-        if (t.fingerId == pointerId) return es->IsPointOverUI(t.position);
-    }
-    return false;
-}
-
+// The input system's own question before a world tap, which the UI event system answers.
 bool UIManager::IsTouchedUI() {
     const engine::InputSystem* input = engine::Engine::Get().FindSystem<engine::InputSystem>();
     if (!input) return false;

@@ -110,10 +110,9 @@ public:
 
     // ---- queries ----
     // Whether the pointer (off mobile: the mouse; on mobile: the first touch, false without one)
-    // is over a UI element; the same answer the input system's world taps get.
+    // is over a UI element: the input system's "pointer over UI" answer, the one its world taps
+    // get (the UI event system fills it). False without an input system.
     static bool IsTouchedUI();
-    // The answer given to the input system for one pointer: a UI element under its position.
-    static bool PointerOverUI(int pointerId);
     // dialogNums = active direct children - 1; logs "GameCtrl RefreshDialogNums dialogNums = n".
     void RefreshDialogNums();
     bool IsClickDelay(const std::string& key) const;
