@@ -283,3 +283,23 @@ TEST_F(LifecycleTest, MessagesAndInvokesByName) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(LifecycleTest, ParentAwakeSeesItsActiveChildren) {
+    struct Counts : Component {
+        std::size_t found = 0;
+        void Awake() override { found = gameObject()->GetComponentsInChildren<Probe>().size(); }
+    };
+    auto* p = GameObject::Create("p");
+    p->SetActive(false);
+    auto* c = GameObject::Create("c", p->transform());
+    c->AddComponent<Probe>();
+    auto* off = GameObject::Create("off", p->transform());
+    off->SetActive(false);
+    off->AddComponent<Probe>();
+    auto* counts = p->AddComponent<Counts>();
+    p->SetActive(true);
+    EXPECT_EQ(counts->found, 1u);  // the active child, not the inactive one
+    EXPECT_EQ(Take(), (V{"c.Awake", "c.OnEnable"}));
+}
+}  // namespace

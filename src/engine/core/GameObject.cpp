@@ -58,25 +58,33 @@ void GameObject::SetActive(bool value) {
     RefreshActivation();
 }
 
+void GameObject::MarkActivation(bool should, std::vector<Ref<GameObject>>& changed) {
+    activeInHierarchy_ = should;
+    changed.emplace_back(this);
+    for (Transform* t : transform_->children()) {
+        GameObject* c = t->gameObject();
+        const bool childShould = should && c->activeSelf_ && !c->destroying_;
+        if (c->activeInHierarchy_ != childShould) c->MarkActivation(childShould, changed);
+    }
+}
+
 void GameObject::RefreshActivation() {
     const bool should = activeSelf_ && !destroying_ && ParentChainActive();
     if (should == activeInHierarchy_) return;
     Engine& e = Engine::Get();
-    Ref<GameObject> self(this);
-    activeInHierarchy_ = should;
-    // Callbacks may add, remove or re-toggle anything: walk by index, check state at every step.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!self || activeInHierarchy_ != should) return;
-        Component* c = components_[i].get();
-        if (should) e.ActivateComponent(c);
-        else e.DeactivateComponent(c);
-    }
-    std::vector<Ref<GameObject>> children;
-    children.reserve(transform_->children().size());
-    for (Transform* t : transform_->children()) children.emplace_back(t->gameObject());
-    for (auto& child : children) {
-        if (!self || activeInHierarchy_ != should) return;
-        if (GameObject* c = child.Get(); c && c->transform_->parent() == transform_) c->RefreshActivation();
+    // The whole subtree takes its new state first, so callbacks see the hierarchy as it will be
+    // (a parent's Awake finds its active children); then the calls run object by object, parent
+    // first. Callbacks may add, remove or re-toggle anything: every step checks the state again.
+    std::vector<Ref<GameObject>> changed;
+    MarkActivation(should, changed);
+    for (auto& ref : changed) {
+        for (std::size_t i = 0;; ++i) {
+            GameObject* g = ref.Get();
+            if (!g || g->activeInHierarchy_ != should || i >= g->components_.size()) break;
+            Component* c = g->components_[i].get();
+            if (should) e.ActivateComponent(c);
+            else e.DeactivateComponent(c);
+        }
     }
 }
 

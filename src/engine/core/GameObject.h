@@ -126,6 +126,7 @@ private:
     }
     // Recomputes activeInHierarchy below a change and runs the enable/disable calls.
     void RefreshActivation();
+    void MarkActivation(bool should, std::vector<Ref<GameObject>>& changed);
     bool ParentChainActive() const;
 
     std::string name_;

@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <string>
@@ -122,8 +123,11 @@ Collider2D* InputSystem::PickCollider(Vector2 screen) {
     if (screenToWorld) {
         world = screenToWorld(screen);
     } else if (const Camera* cam = Camera::main()) {
-        // The game camera, when there is one: taps land where the player sees things.
-        const Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+        // The game camera, when there is one: taps land where the player sees things. Pointer
+        // events come in window points; the camera works in drawable pixels (more on high-DPI).
+        float scale = 1.f;
+        if (const RenderSystem* rs = RenderSystem::Find(); rs && rs->window()) scale = rs->window()->pixelScale();
+        const Vector3 w = cam->ScreenToWorldPoint({screen.x * scale, screen.y * scale, 0});
         world = Vector2(w.x, w.y);
     } else {
         world = screen;

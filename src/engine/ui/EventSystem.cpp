@@ -278,7 +278,8 @@ void EventSystem::PointerUp(int id, Vector2 pos) {
     const bool wasDragging = d.dragging;
     if (drag && wasDragging) ExecuteHierarchy<IDropHandler>(over.Get(), [&](IDropHandler& h) { h.OnDrop(d); });
     d.eligibleForClick = false;
-    d.lastPress = press;
+    // Through the handle: a click handler may have destroyed what was pressed.
+    d.lastPress = d.pointerPress;
     d.pointerPress = nullptr;
     d.rawPointerPress = nullptr;
     d.pressed = false;

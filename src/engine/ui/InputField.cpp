@@ -119,11 +119,15 @@ void InputField::Update() {
     // The caret: a thin bar after the text, blinking twice a second.
     GameObject* c = caret_.Get();
     if (!c) {
+        // A copied field brings its caret along.
+        if (Transform* found = t->transform()->Find("Caret")) c = found->gameObject();
+    }
+    if (!c) {
         c = GameObject::Create("Caret", t->transform());
         c->UseTransform<RectTransform>();
         c->AddComponent<Image>()->raycastTarget = false;
-        caret_ = c;
     }
+    caret_ = c;
     blink_ += Time::unscaledDeltaTime();
     const TextLayout& l = t->layout();
     auto* rt = dynamic_cast<RectTransform*>(c->transform());
