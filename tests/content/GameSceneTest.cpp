@@ -43,6 +43,7 @@
 #include "services/pool/E_EasyPollType.h"
 #include "services/pool/EasyPoolMgr.h"
 #include "support/EngineFixture.h"
+#include "support/InputFixture.h"
 #include "engine/ui/Button.h"
 #include "ui/screens/UIGame.h"
 #include "ui/screens/UIPassLvPopUp.h"
@@ -157,6 +158,20 @@ TEST_F(GameSceneTest, SceneHoldsCameraBoardPoolsAndHud) {
     EXPECT_EQ(FruitItemCtrl::I().fruitNum, 40);
     RunFor(1.5);
     EXPECT_TRUE(counter->uIAtlasFrame->gameObject()->activeSelf());
+}
+
+TEST_F(GameSceneTest, APlayersTapOnAFruitInTheJarCollectsItsGroup) {
+    RunFor(5);  // the fill has settled
+    int size = 0;
+    GameObject* fruit = content::AutoTapper::LargestGroupFruit(&size);
+    ASSERT_NE(fruit, nullptr);
+    LogCapture log;
+    jjtest::Tap(fruit);  // through the camera, the topmost collider and SpriteClick
+    EXPECT_EQ(log.Count(".........num = " + std::to_string(size)), 1);
+    int points = 0;
+    for (int i = 0; i < size; ++i) points += GameData::I().scoreGainArr[static_cast<std::size_t>(std::min(i, 6))];
+    EXPECT_EQ(GameData::I().score(), points);
+    EXPECT_TRUE(fruit->GetComponent<FruitItem>()->isDie() || !fruit->activeSelf());
 }
 
 TEST_F(GameSceneTest, EveryThemeIsAJarWithItsAnchorsLayoutsAndCaps) {
