@@ -15,6 +15,9 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
     EXPECT_EQ(ParseCommandLine({}).options.frames, -1);
     EXPECT_EQ(ParseCommandLine({"--screenshot", "out.png", "--frames", "3"}).options.screenshot, "out.png");
+    EXPECT_TRUE(ParseCommandLine({"--demo"}).options.demo);
+    EXPECT_TRUE(ParseCommandLine({"--autoplay"}).options.autoplay);
+    EXPECT_FALSE(ParseCommandLine({}).options.demo);
 }
 
 TEST(CommandLine, RejectsBadInputWithAReason) {

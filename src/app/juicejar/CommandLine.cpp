@@ -55,6 +55,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             r.options.screenshot = *v;
+        } else if (a == "--demo") {
+            r.options.demo = true;
+        } else if (a == "--autoplay") {
+            r.options.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             r.options.help = true;
         } else if (a == "--version") {
@@ -78,6 +82,8 @@ std::string Usage(const std::string& program) {
            "  --seed N          seed the random generator (reproducible play)\n"
            "  --data-dir DIR    folder for saved data (default: $XDG_DATA_HOME/juicejar)\n"
            "  --screenshot FILE write frame N (of --frames N, else 60) as a PNG, then exit\n"
+           "  --autoplay        a scripted player taps the largest fruit group every 0.5 s\n"
+           "  --demo            the engine demo scene instead of the game\n"
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";
 }

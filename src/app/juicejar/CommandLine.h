@@ -13,6 +13,8 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string dataDir;
     std::string screenshot;  // PNG of the last frame run (frame N of --frames N)
+    bool demo = false;       // the engine demo scene instead of the game
+    bool autoplay = false;   // a scripted player taps the largest group every 0.5 s
     bool help = false;
     bool version = false;
 };

@@ -17,6 +17,8 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/RenderDemo.h"
 #include "engine/render/RenderSystem.h"
+#include "content/level/AutoTapper.h"
+#include "content/level/GameScene.h"
 #include "services/MyRandom.h"
 
 namespace {
@@ -86,9 +88,6 @@ int main(int argc, char** argv) {
     // Pointer events come out of SDL's queue here; the window handles the rest of the queue.
     eng.System<engine::InputSystem>();
 
-    engine::SceneManager::RegisterScene("Demo", BuildDemoScene);
-    engine::SceneManager::LoadScene("Demo");
-
     // A window unless headless; headless draws offscreen when a picture is wanted, else into
     // the null backend. Without a display the run goes on offscreen.
     auto& render = engine::RenderSystem::Get();
@@ -98,6 +97,15 @@ int main(int argc, char** argv) {
         if (!opt.headless) engine::Log::Warning("juicejar: no window, running offscreen");
         if (!opt.screenshot.empty()) render.UseOffscreen(1080, 1920);
         else render.UseRecorder(1080, 1920, false);
+    }
+    // After the screen exists: the scene fits itself to it when it is made.
+    if (opt.demo) {
+        engine::SceneManager::RegisterScene("Demo", BuildDemoScene);
+        engine::SceneManager::LoadScene("Demo");
+    } else {
+        content::RegisterGameContent();
+        engine::SceneManager::LoadScene(content::kGameScene);
+        if (opt.autoplay) engine::GameObject::Create("AutoTapper")->AddComponent<content::AutoTapper>();
     }
     const long frames = opt.frames >= 0 ? opt.frames
                         : !opt.screenshot.empty() ? 60

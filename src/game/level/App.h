@@ -9,12 +9,15 @@
 #include "game/level/GameData.h"
 #include "game/level/NodeRecordCtrl.h"
 #include "game/level/ThemeCtrl.h"
+#include "game/props/AmnCommon.h"
 #include "game/props/BarrierItemCtrl.h"
 #include "game/props/EffectCtrl.h"
 #include "game/props/PropCtrl.h"
 #include "game/props/TipManager.h"
+#include "services/SequenceCtrl.h"
 #include "services/audio/AudioManager.h"
 #include "services/pool/EasyPoolMgr.h"
+#include "ui/framework/UIManager.h"
 
 class App {
 public:
@@ -30,12 +33,16 @@ public:
     static ::BarrierItemCtrl& BarrierItemCtrl() { return ::BarrierItemCtrl::I(); }
     static ::EffectCtrl& EffectCtrl() { return ::EffectCtrl::Instance(); }
     static ::TipManager& TipManager() { return ::TipManager::Instance(); }
+    static ::AmnCommon& AmnCommon() { return ::AmnCommon::Instance(); }
     static ::AudioManager* AudioManager() { return ::AudioManager::Instance(); }
     static ::TimeRecord& TimeRecord() { return ::TimeRecord::I(); }
+    static ::SequenceCtrl& SequenceCtrl() { return ::SequenceCtrl::I(); }
     static ::DataManager& DataManager() { return ::DataManager::Instance(); }
     static ::ConfigManager& ConfigManager() { return ::ConfigManager::Instance(); }
     // The game scene's pool manager; nullptr outside the game scene.
     static ::EasyPoolMgr* EasyPoolMgr() { return ::EasyPoolMgr::I.Get(); }
+    // The game scene's window manager; nullptr until its scene component is created.
+    static ::UIManager* UIManager() { return ::UIManager::Instance.Get(); }
 
     // Loads the player data, the configuration tables and the time record, in that order, and
     // hands out the daily props on the first start of a day. The player data's tips (a prop

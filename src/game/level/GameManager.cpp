@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
 #include "services/audio/AudioManager.h"
+#include "ui/framework/UIManager.h"
 
 void GameManager::Awake() {
     Instance = this;
@@ -11,8 +12,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::StartGame() {
-    // UIManager::LockUserTouch(false) once the window manager is built; until then nothing
-    // locks touches, so there is nothing to unlock.
+    if (UIManager* ui = UIManager::Instance.Get()) ui->LockUserTouch(false);
 }
 
 void GameManager::GoToCollectScene() { engine::SceneManager::LoadScene("GameCollect"); }

@@ -1,0 +1,16 @@
+#pragma once
+// The game scene "UIGame": the camera, the board (Game with its three cups and the theme root),
+// the pool manager with one pool per E_EasyPollType name, the game manager, and the HUD canvas
+// with the three cup counters under uiCupRoot and the top effect root. Until the HUD and its
+// popups are built, GameSceneEntry on the canvas runs the levels.
+#include "engine/core/Scene.h"
+
+namespace content {
+
+constexpr const char* kGameScene = "UIGame";
+
+// Registers every prefab the scene uses (board, themes, effects) and the scene itself.
+void RegisterGameContent();
+void BuildGameScene(engine::Scene& scene);
+
+}  // namespace content

@@ -1,0 +1,13 @@
+#pragma once
+// Base of the popup motion components: hooks run after a popup has opened or closed. Nothing in
+// the game uses them yet; they do nothing.
+#include "engine/core/Component.h"
+
+class UIPopUpAmnBase : public engine::Component {
+public:
+    JJ_COPYABLE(UIPopUpAmnBase)
+    UIPopUpAmnBase() = default;
+    virtual void OpenAfter() {}
+    virtual void CloseAfter() {}
+    std::string TypeName() const override { return "UIPopUpAmnBase"; }
+};
