@@ -29,19 +29,36 @@ void CameraSurround::SetCameraState(const Vector3& angles, float scaler) {
     cameraScaler = scaler;
 }
 
+namespace {
+// The held primary button, or else a finger on the screen (touches do not stand in for the mouse
+// here), and where it is.
+bool PrimaryPointer(engine::Vector2& at) {
+    at = Input::mousePosition();
+    if (Input::GetMouseButton(0)) return true;
+    if (Input::touchCount() > 0) {
+        const engine::Touch t = Input::GetTouch(0);
+        at = t.position;
+        return t.phase != engine::TouchPhase::Ended;
+    }
+    return false;
+}
+}  // namespace
+
 bool CameraSurround::IsClickUI() const {
     const engine::EventSystem* events = engine::EventSystem::current();
     if (!events) return false;
+    engine::Vector2 at;
+    PrimaryPointer(at);
     engine::RaycastResult hit;
-    return events->Raycast(Input::mousePosition(), hit);
+    return events->Raycast(at, hit);
 }
 
 void CameraSurround::Update() {
     if (!enableInput) return;
     if (isUIBlock && IsClickUI()) return;
     const float dt = engine::Time::deltaTime();
-    if (Input::GetMouseButton(0)) {
-        const engine::Vector2 p = Input::mousePosition();
+    engine::Vector2 p;
+    if (PrimaryPointer(p)) {
         const Vector3 mouse(p.x, p.y, 0);
         if (_lastMousePosition != _defaultMousePos) {
             Vector3 delta = mouse - _lastMousePosition;

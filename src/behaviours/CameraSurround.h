@@ -1,7 +1,7 @@
 #pragma once
-// An orbit rig for a child camera: dragging with the primary button turns it (pitch within
-// limits), the wheel zooms, the middle button resets; the rig eases toward the wanted angles
-// and zoom every frame.
+// An orbit rig for a child camera: dragging with the primary button or a finger turns it
+// (pitch within limits), the wheel zooms, the middle button resets; the rig eases toward the
+// wanted angles and zoom every frame.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"

@@ -22,7 +22,8 @@ QuadTree::QuadTree(const Rect& bounds, QuadTree* parent) {
     else Reset(bounds, nullptr, QuadTreePool::_defaultMaxBodiesPerNode, QuadTreePool::_defaultMaxLevel, 0);
 }
 
-QuadTree::~QuadTree() = default;
+// A tree going away gives its nodes back like Clear does.
+QuadTree::~QuadTree() { Clear(); }
 
 void QuadTree::Reset(const Rect& bounds, QuadTree* parent, std::int32_t maxBodies, std::int32_t maxLevel,
                      std::int32_t level) {
@@ -162,8 +163,9 @@ struct QuadTreePool::State {
 };
 
 QuadTreePool::State& QuadTreePool::state() {
-    static State s;
-    return s;
+    // Never destroyed, so trees that outlive static destruction can still give nodes back.
+    static State* s = new State;
+    return *s;
 }
 
 void QuadTreePool::Init() {

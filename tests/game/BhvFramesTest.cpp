@@ -1,13 +1,16 @@
-// Colour blink and lifetime behaviours: their timing rules frame by frame.
+// Sprite clips, colour blink and lifetime behaviours: their timing rules frame by frame.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "../support/EngineFixture.h"
+#include "behaviours/BhvAtlasAnimate.h"
 #include "behaviours/BhvColorAllInOne.h"
 #include "behaviours/BhvLifeTime.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 
 using namespace engine;
@@ -132,6 +135,85 @@ TEST_F(BhvFramesTest, HiddenLifetimeRunsAgainWhenShownAgainAndDestroyModeRemoves
     EXPECT_TRUE(doomed);
     Frames(1, 0.25);
     EXPECT_FALSE(doomed);
+}
+
+class BhvAtlasAnimateTest : public BhvFramesTest {
+protected:
+    void SetUp() override {
+        BhvFramesTest::SetUp();
+        atlas = SpriteAtlas::Load("atlas/Fruits");
+        ASSERT_NE(atlas, nullptr) << "the Fruits atlas is built with the game";
+        go = GameObject::Create("anim");
+        sprite = go->AddComponent<SpriteRenderer>();
+        anim = go->AddComponent<BhvAtlasAnimate>();
+        anim->atlas = atlas;
+        anim->AddAnimation("walk", {"fruit_1", "fruit_2", "fruit_3", "fruit_4"}, 0.4f, false);
+        anim->AddAnimation("spin", {"fruit_101", "fruit_102", "fruit_103"}, 0.3f, true);
+    }
+    std::shared_ptr<SpriteAtlas> atlas;
+    GameObject* go = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    BhvAtlasAnimate* anim = nullptr;
+};
+
+TEST_F(BhvAtlasAnimateTest, NonLoopingClipAtDoubleSpeedSteps50msApartAndStaysOnItsLastFrame) {
+    EXPECT_FLOAT_EQ(anim->animateDic.at("walk").frameTime, 0.1f);
+    anim->Play("walk", 2.f);
+    EXPECT_TRUE(anim->isPlaying);
+    EXPECT_EQ(anim->frameName(), "fruit_1");
+    EXPECT_EQ(sprite->sprite, atlas->GetSprite("fruit_1"));
+    // 1/80 s frames: the clip moves on every 4th (0.05 s), never two steps in one frame.
+    const char* expected[] = {"fruit_1", "fruit_1", "fruit_1", "fruit_2", "fruit_2", "fruit_2", "fruit_2", "fruit_3",
+                              "fruit_3", "fruit_3", "fruit_3", "fruit_4"};
+    for (std::size_t f = 0; f < std::size(expected); ++f) {
+        Frames(1, 1.0 / 80);
+        EXPECT_EQ(anim->frameName(), expected[f]) << "frame " << f + 1;
+    }
+    EXPECT_TRUE(anim->isPlaying);
+    Frames(4, 1.0 / 80);
+    EXPECT_FALSE(anim->isPlaying);
+    EXPECT_EQ(anim->animateIndex, 3);
+    EXPECT_EQ(anim->frameName(), "fruit_4");
+    EXPECT_EQ(sprite->sprite, atlas->GetSprite("fruit_4"));
+    // A long frame still moves one step only.
+    anim->Play("walk", 1.f);
+    Frames(1, 0.5);
+    EXPECT_EQ(anim->frameName(), "fruit_2");
+}
+
+TEST_F(BhvAtlasAnimateTest, LoopingClipWrapsAndPlayRestartsFromTheFirstFrame) {
+    anim->Play("spin");
+    Frames(3, 0.1);
+    EXPECT_EQ(anim->frameName(), "fruit_101");
+    EXPECT_EQ(anim->animateIndex, 0);
+    Frames(1, 0.1);
+    EXPECT_EQ(anim->frameName(), "fruit_102");
+    anim->Play("spin");
+    EXPECT_EQ(anim->animateIndex, 0);
+    EXPECT_EQ(anim->frameName(), "fruit_101");
+    anim->Stop();
+    Frames(5, 0.1);
+    EXPECT_EQ(anim->frameName(), "fruit_101");
+    // Removing the clip being played does not pull it from under the player.
+    anim->Play("spin");
+    anim->RemoveAnimation("spin");
+    Frames(1, 0.1);
+    EXPECT_EQ(anim->frameName(), "fruit_102");
+}
+
+TEST_F(BhvAtlasAnimateTest, UnknownKeysAndClipsWithoutFramesAreRefusedWithALogLine) {
+    LogCapture log;
+    anim->Play("walk");
+    anim->Play("run");
+    EXPECT_EQ(anim->currentClip.name, "walk");
+    EXPECT_TRUE(anim->isPlaying);
+    EXPECT_TRUE(log.Contains("BhvAtlasAnimate on anim: no clip run"));
+    anim->AddAnimation("empty", {}, 1.f, true);
+    EXPECT_EQ(anim->animateDic.count("empty"), 0u);
+    EXPECT_TRUE(log.Contains("BhvAtlasAnimate: clip empty has no frames"));
+    anim->ClearAll();
+    anim->Play("walk");
+    EXPECT_EQ(anim->animateDic.size(), 0u);
 }
 
 }  // namespace
