@@ -6,11 +6,10 @@
 
 namespace {
 
-// One accelerometer shared by every detector, opened on first use.
+// One accelerometer shared by every detector, opened on first use and kept for the process.
 struct Accelerometer {
     bool tried = false;
     SDL_Sensor* sensor = nullptr;
-    int users = 0;
 
     SDL_Sensor* Get() {
         if (tried) return sensor;
@@ -27,12 +26,6 @@ struct Accelerometer {
         }
         if (!sensor) engine::Log::Info("InputPhoneVibrate: no accelerometer on this device");
         return sensor;
-    }
-    void Release() {
-        if (sensor) SDL_SensorClose(sensor);
-        if (tried && SDL_WasInit(SDL_INIT_SENSOR)) SDL_QuitSubSystem(SDL_INIT_SENSOR);
-        sensor = nullptr;
-        tried = false;
     }
 };
 
@@ -61,5 +54,3 @@ void InputPhoneVibrate::Update() {
     old_x = new_x = x;
     if (currentDistance > distance) OnPhoneVibrate.Invoke();
 }
-
-void InputPhoneVibrate::OnDestroy() {}

@@ -25,5 +25,4 @@ public:
     static std::optional<engine::Vector3> ReadAcceleration();
 
     void Update() override;
-    void OnDestroy() override;
 };
