@@ -69,7 +69,8 @@ TEST_F(Collection, TapOnAGroupOfFourBurstsItFruitByFruitAndScores140) {
     // The cap of the test theme is 21 fruits: the refill tops the board back up.
     EXPECT_EQ(FruitItemCtrl::I().fruitNum, 21);
     EXPECT_TRUE(FruitItemCtrl::I().GetTargetGroupByType(101)->empty());
-    EXPECT_TRUE(log.Contains("GeneratePropByTypeDelay not built yet"));
+    // The line bomb is asked for 0.24 s after the tap; this scene has no bomb pool to give one.
+    EXPECT_TRUE(log.Contains("GeneratePropByType fail propType = Bomb_line"));
 }
 
 TEST_F(Collection, ALoneFruitScoresTwentyAndStays) {
@@ -93,7 +94,7 @@ TEST_F(Collection, DropsCountOnArrivalUpToTheNeedAndTheLastOneEndsTheLevel) {
     // Every drop is still in the air right after the bursts: a task counts arrivals.
     RunFor(0.25, kFine);
     EXPECT_EQ(GameCtrl::I().GetTaskInfoByIndex(0).ownNum, 0);
-    RunFor(4, kFine);
+    RunFor(8, kFine);
 
     ASSERT_EQ(cupPosts.size(), 5u);
     const int left[] = {2, 1, 0, 0, 0};
@@ -107,7 +108,7 @@ TEST_F(Collection, DropsCountOnArrivalUpToTheNeedAndTheLastOneEndsTheLevel) {
     // Complete: the end of the level ran on the theme, the bomb phase cleared the board and
     // announced the passed level once the container was empty.
     EXPECT_TRUE(GameCtrl::I().isTaskComplete);
-    EXPECT_TRUE(log.Contains("GenerateBombsAfterPassLv not built yet"));
+    EXPECT_TRUE(log.Contains("GetAllBombPointFruitItem  bombArr.Count = "));
     EXPECT_EQ(passed, 1);
     EXPECT_FALSE(GameCtrl::I().isBombState);
     EXPECT_EQ(NodeRecordCtrl::I().fruitContainer->transform()->childCount(), 0);
@@ -253,17 +254,20 @@ TEST_F(Collection, LargeGroupsHitTheIceTheyTouchOnce) {
     StartLevel("101_9", 2, "1_1");  // the second test theme has one fragile barrier at (2, -5)
     LogCapture log;
     // The reach is half a fruit + the ice's radius 1 + 0.1 = 1.65 from the ice's centre.
+    auto* ice = NodeRecordCtrl::I().barrierContainer->GetComponentInChildren<BarrierFragileItem>();
+    ASSERT_NE(ice, nullptr);
+    ASSERT_EQ(ice->mBrokenTimes, 1);
     auto three = Row(101, 3, {-1.5f, -5});  // last fruit 1.2 away, but a group of 3 never hits
     jjtest::Tap(three[0]);
-    EXPECT_EQ(log.Count("BarrierFragileItem.Hit not built yet"), 0);
+    EXPECT_EQ(ice->mBrokenTimes, 1);
     RunFor(1, kFine);
     auto outside = Row(101, 4, {-3.2f, -5});  // last fruit 1.75 away
     jjtest::Tap(outside[0]);
-    EXPECT_EQ(log.Count("BarrierFragileItem.Hit not built yet"), 0);
+    EXPECT_EQ(ice->mBrokenTimes, 1);
     RunFor(1, kFine);
     auto inside = Row(101, 5, {-2.9f, -5});  // the last two within reach: still one hit
     jjtest::Tap(inside[0]);
-    EXPECT_EQ(log.Count("BarrierFragileItem.Hit not built yet"), 1);
+    EXPECT_EQ(ice->mBrokenTimes, 0);
 }
 
 }  // namespace

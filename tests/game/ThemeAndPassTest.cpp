@@ -82,18 +82,17 @@ TEST_F(ThemeAndPass, BombPhaseSetsOffOneBombThenWaitsOutTheCountdown) {
     GameCtrl& game = GameCtrl::I();
     game.isTaskComplete = game.isBombState = true;
     Physics2D::SetAutoSimulation(true);
-    LogCapture log;
     std::vector<int> perFrame;
     for (int i = 0; i < 8; ++i) {
-        log.Clear();
         Frames(1);
-        perFrame.push_back(log.Count("HandleProp_bomb not built yet"));
+        perFrame.push_back(static_cast<int>(PropCtrl::I().mBombList.size()));
     }
     // 0.03 s at 1/60 s frames: the countdown lasts two frames, the next bomb goes on the third.
-    EXPECT_EQ(perFrame, (std::vector<int>{1, 0, 0, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(perFrame, (std::vector<int>{2, 2, 2, 1, 1, 1, 0, 0}));
     EXPECT_FALSE(Physics2D::autoSimulation());
     EXPECT_EQ(TimesOf(sounds, "bombLine").size(), 1u);  // once-only: the later requests fall in its length
-    EXPECT_EQ(passed, 0);
+    // The last bomb gone with nothing else in the container: the level is passed a frame later.
+    EXPECT_EQ(passed, 1);
 }
 
 TEST_F(ThemeAndPass, WithNoBombsLeftTheRestBurstsTwoAtATimeAndThenTheLevelIsPassed) {

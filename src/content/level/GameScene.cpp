@@ -5,8 +5,8 @@
 
 #include "content/effects/EffectPrefabs.h"
 #include "content/level/BoardPrefabs.h"
-#include "content/level/GameSceneEntry.h"
 #include "content/level/ThemePrefabs.h"
+#include "content/screens/ScreenLayouts.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -136,6 +136,7 @@ void RegisterGameContent() {
     RegisterEffectPrefabs();
     RegisterBoardPrefabs();
     RegisterThemePrefabs();
+    RegisterScreenPrefabs();
     SceneManager::RegisterScene(kGameScene, BuildGameScene);
 }
 
@@ -165,11 +166,7 @@ void BuildGameScene(Scene&) {
     RectTransform* cupCounters = UIFactory::CreateRect("uiCupRoot", canvas->transform(), {0, 0}, {1080, 1920});
     for (int i = 0; i < GameCtrl::MAX_CUP_NUM; ++i) BuildCounter(cupCounters, i);
     RectTransform* top = UIFactory::CreateRect("effectTopRoot", canvas->transform(), {0, 0}, {1080, 1920});
-    auto* entry = canvas->gameObject()->AddComponent<GameSceneEntry>();
-    entry->cvs = canvas;
-    entry->mainCamera = camera;
-    entry->trsCupRoot = cupCounters->gameObject();
-    entry->effectTopRoot = top->gameObject();
+    BuildScreens(canvas, camera, cupCounters->gameObject(), top->gameObject());
 }
 
 }  // namespace content

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "services/audio/AudioManager.h"
+#include "services/audio/E_AudioType.h"
 
 float BarrierFragileItem::radius() const { return maxRadius * transform()->localScale().x; }
 
@@ -38,10 +40,30 @@ void BarrierFragileItem::RefreshScale() {
     transform()->SetLocalScale({s, s, s});
 }
 
-// The hit and its break particle belong to the props work; until it is built a hit only says so.
-void BarrierFragileItem::Hit() { engine::Log::Warning("BarrierFragileItem.Hit not built yet"); }
+void BarrierFragileItem::Hit() {
+    if (mBrokenTimes < 0) return;
+    --mBrokenTimes;
+    if (mBrokenTimes < 0) {
+        if (auto* sprite = gameObject()->GetComponent<engine::SpriteRenderer>()) sprite->SetEnabled(false);
+    } else {
+        RefreshSprite();
+        if (mBrokenTimes % 2 == 0) RefreshScale();
+    }
+    if (mParticleMaxTime > 0) StartRoutine(PS());
+    AudioManager::Instance()->Play(E_AudioType::Fragmenttation, 1.f, false);
+}
 
 engine::Routine BarrierFragileItem::PS() {
-    engine::Log::Warning("BarrierFragileItem.PS not built yet");
-    co_return;
+    // Every hit runs its own sequence on the one shared particle.
+    engine::Ref<engine::ParticleSystem> ps = psBroken;
+    if (engine::ParticleSystem* p = ps.Get()) {
+        p->gameObject()->SetActive(true);
+        p->Play(true);
+    }
+    co_await engine::Wait(mParticleMaxTime);
+    if (engine::ParticleSystem* p = ps.Get()) {
+        p->Stop(true);
+        p->gameObject()->SetActive(false);
+    }
+    if (mBrokenTimes < 0) gameObject()->SetActive(false);
 }

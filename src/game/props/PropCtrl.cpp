@@ -27,12 +27,14 @@ PropItem* LiveBomb(const engine::Ref<GameObject>& r) {
 }  // namespace
 
 void PropCtrl::Init() {
+    ++mLevelSerial;
     propNum = 0;
     isEnableSynthesisBigBomb = true;
 }
 
 void PropCtrl::Reset() {
     // The props themselves go with the fruit container's children at the level reset.
+    ++mLevelSerial;
     propNum = 0;
     isEnableSynthesisBigBomb = false;
     mPropList.clear();
@@ -60,8 +62,10 @@ GameObject* PropCtrl::GeneratePropByType(E_PropType propType) {
     EasyPoolMgr* pools = EasyPoolMgr::I.Get();
     GameObject* g = pools ? pools->GetTarget(pool) : nullptr;
     if (!g) return nullptr;
-    if (auto* prop = g->GetComponent<PropItem>()) prop->SetIsDie(false);
-    else engine::Log::Warning("GeneratePropByType: " + g->name() + " has no PropItem");
+    if (auto* prop = g->GetComponent<PropItem>()) {
+        prop->SetIsDie(false);
+        prop->mSpawnCount = ++mSpawnSerial;
+    } else engine::Log::Warning("GeneratePropByType: " + g->name() + " has no PropItem");
     ++propNum;
     mPropList.emplace_back(g);
     mBombList.emplace_back(g);
@@ -103,6 +107,12 @@ std::vector<Vector3> PropCtrl::GetPropPosList() const {
         if (p && !p->isDie()) out.push_back(g->transform()->position());
     }
     return out;
+}
+
+bool PropCtrl::IsOnBoard(const PropItem* propItem, std::uint32_t spawnCount) const {
+    if (!propItem || propItem->mSpawnCount != spawnCount || !propItem->gameObject()->activeInHierarchy()) return false;
+    const GameObject* g = propItem->gameObject();
+    return std::any_of(mPropList.begin(), mPropList.end(), [g](const engine::Ref<GameObject>& r) { return r.Get() == g; });
 }
 
 void PropCtrl::Unlist(GameObject* g) {

@@ -26,6 +26,9 @@ public:
     bool isEnableSynthesisBigBomb = true;
     // Board props created and not yet recycled.
     std::int32_t propNum = 0;
+    // Counts the Init and Reset calls: a flight launched for one level can tell on landing that
+    // the board it was meant for is gone.
+    std::uint32_t mLevelSerial = 0;
 
     const PropList& propList() const { return mPropList; }
     const PropList& bombList() const { return mBombList; }
@@ -42,7 +45,11 @@ public:
     static const char* PoolOf(E_PropType propType);
     void RecyclePropByType(const std::string& poolType, engine::GameObject* goTarget);
     void RecycleProp(PropItem* propItem);
+    // The prop is on the board in the life it had when its spawn count was read: registered,
+    // active and not recycled since.
+    bool IsOnBoard(const PropItem* propItem, std::uint32_t spawnCount) const;
 
 private:
+    std::uint32_t mSpawnSerial = 0;
     void Unlist(engine::GameObject* g);
 };
