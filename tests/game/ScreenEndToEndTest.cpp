@@ -6,6 +6,9 @@
 #include <SDL.h>
 
 #include <filesystem>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "ScreenTestSupport.h"
 #include "content/level/AutoTapper.h"
@@ -30,6 +33,11 @@ protected:
         ASSERT_TRUE(Prefs::Open(dir));
         Audio::Init(AudioMode::Silent);
         VellUtils::MyRandom::SetSeed(7);
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver keeps allocations the leak check cannot attribute (its library is unloaded
+        // first); ours are checked by the headless suites.
+        __lsan_disable();
+#endif
         WindowOptions opts;
         opts.width = 540;
         opts.height = 960;
@@ -45,6 +53,9 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
+#if defined(__SANITIZE_ADDRESS__)
+        if (std::getenv("DISPLAY")) __lsan_enable();
+#endif
         Audio::Shutdown();
         Prefs::Close();
         std::filesystem::remove_all(dir);
