@@ -7,6 +7,8 @@
 #include "content/level/BoardPrefabs.h"
 #include "content/level/GameSceneEntry.h"
 #include "content/level/ThemePrefabs.h"
+#include "content/props/PassLvAmnPrefab.h"
+#include "content/props/PropPrefabs.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -135,6 +137,7 @@ void BuildCounter(Transform* parent, int index) {
 void RegisterGameContent() {
     RegisterEffectPrefabs();
     RegisterBoardPrefabs();
+    RegisterPropPrefabs();
     RegisterThemePrefabs();
     SceneManager::RegisterScene(kGameScene, BuildGameScene);
 }
@@ -170,6 +173,7 @@ void BuildGameScene(Scene&) {
     entry->mainCamera = camera;
     entry->trsCupRoot = cupCounters->gameObject();
     entry->effectTopRoot = top->gameObject();
+    AddPropWindows(*canvas);
 }
 
 }  // namespace content
