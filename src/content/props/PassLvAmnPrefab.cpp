@@ -86,15 +86,16 @@ ParticleSystem* BuildBottom(GameObject& root) {
     return ps;
 }
 
-// An arc of colours behind the banner.
+// An arc of colours behind the banner (blended, not added, so the colours stay).
 ParticleSystem* BuildRainbow(GameObject& root) {
-    ParticleSystem* ps = Burst(root, "psRainbow", {0, 180}, "particle_dot", 90);
+    ParticleSystem* ps = Burst(root, "psRainbow", {0, 180}, "particle_dot", 80);
+    ps->sharedMaterial = nullptr;
     ps->shape.shapeType = ParticleSystemShapeType::Circle;
     ps->shape.radius = 420;
     ps->shape.radiusThickness = 0.f;
     ps->shape.arc = 180;
     ps->main.startSpeed = MinMaxCurve::TwoConstants(20, 80);
-    ps->main.startSize = MinMaxCurve::TwoConstants(50, 90);
+    ps->main.startSize = MinMaxCurve::TwoConstants(36, 64);
     ps->main.startLifetime = MinMaxCurve::TwoConstants(1.f, 1.4f);
     Gradient spectrum({{Color::FromBytes(232, 65, 60), 0}, {Color::FromBytes(255, 176, 42), 0.25f},
                        {Color::FromBytes(124, 200, 58), 0.5f}, {Color::FromBytes(80, 170, 255), 0.75f},
