@@ -11,7 +11,6 @@
 #include "content/level/AutoTapper.h"
 #include "content/level/BoardPrefabs.h"
 #include "content/level/GameScene.h"
-#include "content/level/GameSceneEntry.h"
 #include "content/level/ThemePrefabs.h"
 #include "data/ConfigManager.h"
 #include "data/DataManager.h"
@@ -44,6 +43,10 @@
 #include "services/pool/E_EasyPollType.h"
 #include "services/pool/EasyPoolMgr.h"
 #include "support/EngineFixture.h"
+#include "support/InputFixture.h"
+#include "engine/ui/Button.h"
+#include "ui/screens/UIGame.h"
+#include "ui/screens/UIPassLvPopUp.h"
 
 namespace {
 
@@ -148,10 +151,27 @@ TEST_F(GameSceneTest, SceneHoldsCameraBoardPoolsAndHud) {
     EXPECT_FALSE(nodes.cupRoot->transform()->GetChild(1)->gameObject()->activeSelf());
     auto* counter = nodes.uiCupRoot->transform()->GetChild(0)->gameObject()->GetComponent<UICupItem>();
     EXPECT_EQ(counter->txtNum->text(), "X10");
-    EXPECT_TRUE(counter->uIAtlasFrame->gameObject()->activeSelf());
     EXPECT_EQ(counter->uIAtlasFrame->frameName, "fruit_1");
+    // The counter's picture shows once the task tip's icon has flown onto it.
+    EXPECT_FALSE(counter->uIAtlasFrame->gameObject()->activeSelf());
     RunFor(1);
     EXPECT_EQ(FruitItemCtrl::I().fruitNum, 40);
+    RunFor(1.5);
+    EXPECT_TRUE(counter->uIAtlasFrame->gameObject()->activeSelf());
+}
+
+TEST_F(GameSceneTest, APlayersTapOnAFruitInTheJarCollectsItsGroup) {
+    RunFor(5);  // the fill has settled
+    int size = 0;
+    GameObject* fruit = content::AutoTapper::LargestGroupFruit(&size);
+    ASSERT_NE(fruit, nullptr);
+    LogCapture log;
+    jjtest::Tap(fruit);  // through the camera, the topmost collider and SpriteClick
+    EXPECT_EQ(log.Count(".........num = " + std::to_string(size)), 1);
+    int points = 0;
+    for (int i = 0; i < size; ++i) points += GameData::I().scoreGainArr[static_cast<std::size_t>(std::min(i, 6))];
+    EXPECT_EQ(GameData::I().score(), points);
+    EXPECT_TRUE(fruit->GetComponent<FruitItem>()->isDie() || !fruit->activeSelf());
 }
 
 TEST_F(GameSceneTest, EveryThemeIsAJarWithItsAnchorsLayoutsAndCaps) {
@@ -206,7 +226,7 @@ TEST_F(GameSceneTest, EveryThemeIsAJarWithItsAnchorsLayoutsAndCaps) {
 TEST_F(GameSceneTest, FullJarsHoldTheirFruitsBelowTheRim) {
     Frames(1);
     for (GameObject* g : E().activeScene().roots())
-        if (auto* entry = g->GetComponentInChildren<content::GameSceneEntry>()) entry->StopAllRoutines();
+        if (auto* hud = g->GetComponentInChildren<UIGame>()) hud->StopAllRoutines();
     for (std::uint64_t seed : {7u, 11u, 23u}) {
         VellUtils::MyRandom::SetSeed(seed);
         for (const auto& spec : content::ThemeSpecs()) {
@@ -251,13 +271,23 @@ TEST_F(GameSceneTest, ScriptedPlayerPassesALevelAndTheNextOneStarts) {
     auto* tapper = GameObject::Create("AutoTapper")->AddComponent<content::AutoTapper>();
     tapper->startDelay = 1.5f;
     tapper->interval = 0.3f;
-    for (int i = 0; i < 60 * 180 && GameData::I().lv == 0; ++i) Frames(1);
+    for (int i = 0; i < 60 * 180 && passed == 0; ++i) Frames(1);
     ASSERT_EQ(passed, 1) << "level 1 not passed after " << tapper->taps << " taps";
-    EXPECT_EQ(GameData::I().lv, 1);
     EXPECT_GT(GameData::I().score(), 0);
     EXPECT_EQ(FruitItemCtrl::I().fruitNum, 0);
     DestroyImmediate(tapper->gameObject());
-    RunFor(content::GameSceneEntry::kNextLevelPause + 0.1);
+    // The level passed popup is up; its "btnNext" moves on once its out-animation ends.
+    RunFor(1);
+    EXPECT_EQ(GameData::I().lv, 0);
+    UIPassLvPopUp* pop = nullptr;
+    for (GameObject* g : E().activeScene().roots())
+        if (!pop) pop = g->GetComponentInChildren<UIPassLvPopUp>();
+    ASSERT_NE(pop, nullptr);
+    Transform* next = pop->transform()->Find("content/btnNext");
+    ASSERT_NE(next, nullptr);
+    next->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_EQ(GameData::I().lv, 1);
+    RunFor(0.5);
     // Level 2 ("2_14" in the kitchen) has begun.
     ASSERT_EQ(GameCtrl::I().GetTaskCount(), 1);
     EXPECT_EQ(GameCtrl::I().GetTaskInfoByIndex(0), S_TaskInfo(2, 14, 0));

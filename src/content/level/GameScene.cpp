@@ -5,10 +5,10 @@
 
 #include "content/effects/EffectPrefabs.h"
 #include "content/level/BoardPrefabs.h"
-#include "content/level/GameSceneEntry.h"
 #include "content/level/ThemePrefabs.h"
 #include "content/props/PassLvAmnPrefab.h"
 #include "content/props/PropPrefabs.h"
+#include "content/screens/ScreenLayouts.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -139,6 +139,7 @@ void RegisterGameContent() {
     RegisterBoardPrefabs();
     RegisterPropPrefabs();
     RegisterThemePrefabs();
+    RegisterScreenPrefabs();
     SceneManager::RegisterScene(kGameScene, BuildGameScene);
 }
 
@@ -168,11 +169,7 @@ void BuildGameScene(Scene&) {
     RectTransform* cupCounters = UIFactory::CreateRect("uiCupRoot", canvas->transform(), {0, 0}, {1080, 1920});
     for (int i = 0; i < GameCtrl::MAX_CUP_NUM; ++i) BuildCounter(cupCounters, i);
     RectTransform* top = UIFactory::CreateRect("effectTopRoot", canvas->transform(), {0, 0}, {1080, 1920});
-    auto* entry = canvas->gameObject()->AddComponent<GameSceneEntry>();
-    entry->cvs = canvas;
-    entry->mainCamera = camera;
-    entry->trsCupRoot = cupCounters->gameObject();
-    entry->effectTopRoot = top->gameObject();
+    BuildScreens(canvas, camera, cupCounters->gameObject(), top->gameObject());
     AddPropWindows(*canvas);
 }
 

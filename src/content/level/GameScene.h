@@ -1,8 +1,8 @@
 #pragma once
 // The game scene "UIGame": the camera, the board (Game with its three cups and the theme root),
 // the pool manager with one pool per E_EasyPollType name, the game manager, and the HUD canvas
-// with the three cup counters under uiCupRoot and the top effect root. Until the HUD and its
-// popups are built, GameSceneEntry on the canvas runs the levels.
+// with the three cup counters under uiCupRoot, the window manager with the HUD (which runs the
+// levels) and the top effect root.
 #include "engine/core/Scene.h"
 
 namespace content {

@@ -1,5 +1,7 @@
 #include "game/level/GameCtrl.h"
 
+#include "services/TranformExtend.h"
+
 #include <algorithm>
 
 #include "data/ConfigManager.h"
@@ -171,8 +173,9 @@ void GameCtrl::CheckPassLv() {
 void GameCtrl::Reset() {
     isTaskComplete = false;
     isBombState = false;
+    // Over a copy of the list: outside a frame Destroy is immediate and changes it.
     if (GameObject* container = NodeRecordCtrl::I().fruitContainer.Get()) {
-        for (engine::Transform* child : container->transform()->children()) engine::Destroy(child->gameObject());
+        VellUtils::TranformExtend::DestroyChildren(container->transform());
     }
     FruitItemCtrl::I().Reset();
     BarrierItemCtrl::I().Reset();

@@ -14,7 +14,10 @@ void UICupItem::OnDisable() { GlobalEvent::Removelistener(GlobalEvents::CupDirty
 
 void UICupItem::CupDirty(const S_TaskInfo& taskInfo) {
     if (taskInfo.typeId != typeId) return;
-    if (engine::Text* t = txtNum.Get()) t->SetText("X" + std::to_string(taskInfo.leftNum));
+    // Appended rather than "X" + ...: g++ 12 warns falsely about that form at -O3.
+    std::string text = "X";
+    text += std::to_string(taskInfo.leftNum);
+    if (engine::Text* t = txtNum.Get()) t->SetText(std::move(text));
 }
 
 void UICupItem::Init(const S_TaskInfo& taskInfo) {

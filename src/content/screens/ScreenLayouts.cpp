@@ -1,0 +1,375 @@
+#include "content/screens/ScreenLayouts.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "behaviours/BhvColorAllInOne.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "game/props/BhvParticle.h"
+#include "game/props/PropItem.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopAnimate.h"
+#include "ui/screens/UIBhvAmn.h"
+#include "ui/screens/UIGame.h"
+#include "ui/screens/UIPassLvPopUp.h"
+#include "ui/screens/UITaskItem.h"
+#include "ui/screens/UITaskTipPopUp.h"
+#include "ui/screens/UIUserSetting.h"
+
+using namespace engine;
+
+namespace content {
+namespace {
+
+const Color kInk = Color::FromBytes(72, 44, 30);
+const Color kOutline = Color(0.16f, 0.1f, 0.24f, 0.9f);
+const Color kGold = Color::FromBytes(255, 214, 92);
+
+std::shared_ptr<Sprite> UISprite(const char* name) {
+    if (!Resources::Resolve("atlas/UI.atlas.json")) return nullptr;
+    return Sprite::Load(std::string("atlas/UI/") + name);
+}
+
+Image* Img(const std::string& name, Transform* parent, Vector2 at, Vector2 size, const char* sprite,
+           bool sliced = false, Color fallback = Color::White()) {
+    auto s = UISprite(sprite);
+    Image* img = UIFactory::CreateImage(name, parent, at, size, s ? Color::White() : fallback, s);
+    if (s && sliced) img->type = Image::Type::Sliced;
+    img->raycastTarget = false;
+    return img;
+}
+
+Text* Label(const std::string& name, Transform* parent, const std::string& s, Vector2 at, Vector2 size, int fontSize,
+            Color color = Color::White(), bool outline = true) {
+    Text* t = UIFactory::CreateText(name, parent, s, at, size, fontSize, color);
+    t->alignment = TextAnchor::MiddleCenter;
+    t->fontStyle = FontStyle::Bold;
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->raycastTarget = false;
+    if (outline) {
+        auto* o = t->gameObject()->AddComponent<Outline>();
+        o->SetEffectColor(kOutline);
+        o->effectDistance = {3, -3};
+    }
+    return t;
+}
+
+Button* SkinButton(const std::string& name, Transform* parent, const std::string& label, Vector2 at, Vector2 size,
+                   const char* sprite, int fontSize = 52) {
+    Button* b = UIFactory::CreateButton(name, parent, label, at, size);
+    auto* img = b->gameObject()->GetComponent<Image>();
+    if (auto s = UISprite(sprite)) {
+        img->sprite = s;
+        img->type = Image::Type::Sliced;
+    } else {
+        img->SetColor(Color::FromBytes(90, 190, 90));
+    }
+    if (Transform* lt = b->transform()->Find("Text")) {
+        auto* t = lt->gameObject()->GetComponent<Text>();
+        t->fontSize = fontSize;
+        t->fontStyle = FontStyle::Bold;
+        t->SetColor(Color::White());
+        t->alignment = TextAnchor::MiddleCenter;
+        t->raycastTarget = false;
+        auto* o = t->gameObject()->AddComponent<Outline>();
+        o->SetEffectColor(kOutline);
+        o->effectDistance = {3, -3};
+        if (label.empty()) lt->gameObject()->SetActive(false);
+    }
+    return b;
+}
+
+// A one-shot sparkle burst, played by a BhvParticle.
+GameObject* Sparkle(const std::string& name, Transform* parent, Vector2 at, float radius, Color color, int count) {
+    RectTransform* rt = UIFactory::CreateRect(name, parent, at, {10, 10});
+    auto* ps = rt->gameObject()->AddComponent<ParticleSystem>();
+    if (Resources::Resolve("atlas/Board.atlas.json")) ps->sprite = Sprite::Load("atlas/Board/particle_sparkle");
+    ps->sortingOrder = 500;
+    ps->main.loop = false;
+    ps->main.duration = 0.2f;
+    ps->main.playOnAwake = false;
+    ps->main.startLifetime = MinMaxCurve::TwoConstants(0.4f, 0.7f);
+    ps->main.startSpeed = MinMaxCurve::TwoConstants(radius * 1.5f, radius * 3.f);
+    ps->main.startSize = MinMaxCurve::TwoConstants(0.15f, 0.35f);
+    ps->main.startColor = MinMaxGradient::TwoColors(Color::White(), color);
+    ps->emission.rateOverTime = 0.f;
+    ps->emission.bursts.push_back({0, static_cast<float>(count), 1, 0.01f, 1.f});
+    ps->shape.shapeType = ParticleSystemShapeType::Circle;
+    ps->shape.radius = radius * 0.2f;
+    ps->limitVelocityOverLifetime.enabled = true;
+    ps->limitVelocityOverLifetime.drag = 2.5f;
+    auto* bhv = rt->gameObject()->AddComponent<BhvParticle>();
+    bhv->particleType = E_ParticleType::Visible;
+    return rt->gameObject();
+}
+
+// A looping glow shown while a prop's effect runs (world space, over or under the board).
+GameObject* PropGlow(const std::string& name, Vector3 at, float radius, Color color, int order) {
+    auto* go = GameObject::Create(name);
+    go->transform()->SetPosition(at);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    if (Resources::Resolve("atlas/Board.atlas.json")) ps->sprite = Sprite::Load("atlas/Board/particle_sparkle");
+    ps->sortingOrder = order;
+    ps->main.loop = true;
+    ps->main.duration = 1.f;
+    ps->main.playOnAwake = true;
+    ps->main.startLifetime = MinMaxCurve::TwoConstants(0.6f, 1.0f);
+    ps->main.startSpeed = MinMaxCurve::TwoConstants(0.3f, 1.2f);
+    ps->main.startSize = MinMaxCurve::TwoConstants(0.2f, 0.5f);
+    ps->main.startColor = MinMaxGradient::TwoColors(Color::White(), color);
+    ps->emission.rateOverTime = 40.f;
+    ps->shape.shapeType = ParticleSystemShapeType::Circle;
+    ps->shape.radius = radius;
+    go->SetActive(false);
+    return go;
+}
+
+// The popup frame every window shares: a full-screen dimming backdrop that swallows taps, and
+// the panel that the popup animation moves.
+RectTransform* PopupFrame(GameObject& root, Vector2 panelSize, const std::string& title, UIPopAnimate::ANIMATE_STATE in) {
+    auto* rect = root.UseTransform<RectTransform>();
+    rect->Stretch();
+    Image* dark = UIFactory::CreateImage("dark", rect, {0, 0}, {1080, 1920}, Color(0.05f, 0.03f, 0.1f, 0.6f));
+    dynamic_cast<RectTransform*>(dark->transform())->Stretch();
+    dark->raycastTarget = true;
+    RectTransform* content = UIFactory::CreateRect("content", rect, {0, 0}, panelSize);
+    Img("panel", content, {0, 0}, panelSize, "panel_light", true, Color::FromBytes(255, 244, 222));
+    if (!title.empty()) {
+        Img("ribbon", content, {0, panelSize.y / 2 - 10}, {std::max(560.f, panelSize.x * 0.8f), 140}, "panel_ribbon", true,
+            Color::FromBytes(232, 96, 78));
+        Label("title", content, title, {0, panelSize.y / 2 - 4}, {600, 100}, 58);
+    }
+    auto* pop = root.AddComponent<UIPopAnimate>();
+    pop->darkImage = dark;
+    pop->content = content;
+    pop->isAutoStartAnimate = false;
+    pop->isAutoEndAnimate = false;
+    pop->isFadeOutDestroy = false;
+    pop->isFadeOutDisable = true;
+    pop->animatePopIn = in;
+    pop->animatePopOut = UIPopAnimate::ANIMATE_STATE::SCALE;
+    pop->speedPopIn = 0.4f;
+    pop->speedPopOut = 0.3f;
+    pop->easePopIn = Ease::OutBack;
+    pop->easePopOut = Ease::InBack;
+    return content;
+}
+
+UIAtlasFrame* FruitIcon(const std::string& name, Transform* parent, Vector2 at, float size) {
+    Image* img = UIFactory::CreateImage(name, parent, at, {size, size});
+    img->raycastTarget = false;
+    auto* frame = img->gameObject()->AddComponent<UIAtlasFrame>();
+    frame->atlas = SpriteAtlas::Load("atlas/Fruits");
+    frame->atlasNameTemplate = "fruit_*";
+    frame->lockedSize = true;
+    return frame;
+}
+
+void BuildTaskTip(GameObject& root) {
+    RectTransform* content = PopupFrame(root, {860, 620}, "Juice Orders", UIPopAnimate::ANIMATE_STATE::SCALE);
+    Label("hint", content, "Fill every cup to pass the level", {0, 150}, {760, 70}, 40, kInk, false);
+    Img("inset", content, {0, -60}, {760, 320}, "panel_inset", true, Color::FromBytes(236, 220, 196));
+    RectTransform* tasks = UIFactory::CreateRect("trsTaskRoot", content, {0, -60}, {760, 320});
+    for (int k = 0; k < 3; ++k) {
+        RectTransform* slot = UIFactory::CreateRect("task" + std::to_string(k), tasks, {-240.f + 240.f * k, 0}, {220, 300});
+        UIAtlasFrame* icon = FruitIcon("icon", slot, {0, 40}, 170);
+        Text* num = Label("txtFruitNum", slot, "x0", {0, -100}, {220, 80}, 56);
+        auto* item = slot->gameObject()->AddComponent<UITaskItem>();
+        item->uIAtlasFrame = icon;
+        item->txtFruitNum = num;
+    }
+    root.AddComponent<UITaskTipPopUp>()->trsTaskRoot = tasks->gameObject();
+}
+
+void BuildPassLv(GameObject& root) {
+    RectTransform* content = PopupFrame(root, {900, 1000}, "Level Passed!", UIPopAnimate::ANIMATE_STATE::SCALE);
+    auto* pop = root.AddComponent<UIPassLvPopUp>();
+    // Star sockets, then the stars that fly into them.
+    const std::array<Vector2, 3> at = {Vector2{-250, 220}, Vector2{0, 270}, Vector2{250, 220}};
+    const std::array<float, 3> size = {200, 240, 200};
+    for (int k = 0; k < 3; ++k) Img("socket" + std::to_string(k), content, at[k], {size[k], size[k]}, "star_unlit");
+    RectTransform* ripples = UIFactory::CreateRect("trsRippleRoot", content, {0, 0}, {900, 1000});
+    for (int k = 0; k < 3; ++k) {
+        Image* ring = Img("ripple" + std::to_string(k), ripples, at[k], {size[k] * 1.5f, size[k] * 1.5f}, "star_lit", false);
+        ring->SetColor(Color(1, 0.95f, 0.6f, 0.35f));
+        auto* amn = ring->gameObject()->AddComponent<UIBhvAmn>();
+        amn->bhvItemArr = {{E_ActionType::Scale, false, {0.6f, 0.6f, 1}, {1.3f, 1.3f, 1}, E_UIBhvAmn::Join, 0.5f, 1}};
+        ring->gameObject()->SetActive(false);
+    }
+    RectTransform* stars = UIFactory::CreateRect("trsStarShowRoot", content, {0, 0}, {900, 1000});
+    for (int k = 0; k < 3; ++k) {
+        Image* star = Img("star" + std::to_string(k), stars, at[k], {size[k], size[k]}, "star_lit", false, kGold);
+        auto* amn = star->gameObject()->AddComponent<UIBhvAmn>();
+        amn->bhvItemArr = {{E_ActionType::Scale, false, {2.2f, 2.2f, 1}, {1, 1, 1}, E_UIBhvAmn::Join, 0.4f, 1},
+                           {E_ActionType::Alpha, false, {0, 0, 0}, {0, 0, 1}, E_UIBhvAmn::Join, 0.3f, 2},
+                           {E_ActionType::Rotate, false, {0, 0, -40}, {0, 0, 40}, E_UIBhvAmn::Join, 0.4f, 3}};
+        star->gameObject()->SetActive(false);
+        Sparkle("starPs" + std::to_string(k), stars, at[k], 1.2f, kGold, 18);
+    }
+    Label("scoreCaption", content, "SCORE", {0, 40}, {400, 60}, 44, kInk, false);
+    Text* score = Label("txtScore", content, "0", {0, -50}, {600, 120}, 96, kGold);
+    GameObject* three = Label("goThreeStarShow", content, "Perfect!", {0, -170}, {600, 80}, 60, Color::FromBytes(255, 140, 60))->gameObject();
+    GameObject* two = Label("goTwoStarShow", content, "Great!", {0, -170}, {600, 80}, 60, Color::FromBytes(110, 200, 90))->gameObject();
+    GameObject* one = Label("goOneStarShow", content, "Well done", {0, -170}, {600, 80}, 60, Color::FromBytes(90, 160, 230))->gameObject();
+    RectTransform* firework = UIFactory::CreateRect("trsFireworkRoot", content, {0, 0}, {900, 1000});
+    for (int i = 0; i < 4; ++i) {
+        GameObject* fw = Sparkle("firework" + std::to_string(i), firework, {-300.f + 200.f * i, 420.f - 60.f * (i % 2)}, 2.f,
+                                 i % 2 ? Color::FromBytes(255, 120, 160) : Color::FromBytes(120, 220, 255), 30);
+        fw->GetComponent<ParticleSystem>()->main.playOnAwake = true;
+    }
+    SkinButton("btnNext", content, "Next", {0, -360}, {420, 150}, "button_green", 64);
+    pop->trsStarShowRoot = stars->gameObject();
+    pop->trsRippleRoot = ripples->gameObject();
+    pop->trsFireworkRoot = firework->gameObject();
+    pop->txtScore = score;
+    pop->goThreeStarShow = three;
+    pop->goTwoStarShow = two;
+    pop->goOneStarShow = one;
+}
+
+Slider* VolumeSlider(const std::string& name, Transform* parent, Vector2 at) {
+    Slider* s = UIFactory::CreateSlider(name, parent, at, {520, 56});
+    if (Transform* bg = s->transform()->Find("Background")) {
+        auto* img = bg->gameObject()->GetComponent<Image>();
+        if (auto sp = UISprite("bar_frame")) img->sprite = sp, img->type = Image::Type::Sliced, img->SetColor(Color::White());
+    }
+    if (Transform* fill = s->transform()->Find("Fill Area/Fill")) {
+        auto* img = fill->gameObject()->GetComponent<Image>();
+        if (auto sp = UISprite("bar_fill")) img->sprite = sp, img->type = Image::Type::Sliced, img->SetColor(Color::White());
+    }
+    if (Transform* handle = s->transform()->Find("Handle Slide Area/Handle")) {
+        auto* img = handle->gameObject()->GetComponent<Image>();
+        if (auto sp = UISprite("slider_knob")) img->sprite = sp, img->SetColor(Color::White());
+        dynamic_cast<RectTransform*>(handle)->SetSizeDelta({84, 0});
+    }
+    return s;
+}
+
+void BuildSettings(GameObject& root) {
+    RectTransform* content = PopupFrame(root, {860, 980}, "Settings", UIPopAnimate::ANIMATE_STATE::SCALE);
+    auto* win = root.AddComponent<UIUserSetting>();
+    SkinButton("btnClose", content, "", {380, 440}, {110, 110}, "button_close");
+    Img("iconMusic", content, {-320, 230}, {110, 110}, "icon_music");
+    Label("lblMusic", content, "Music", {-100, 280}, {300, 60}, 44, kInk, false);
+    win->sliderMusic = VolumeSlider("sliderMusic", content, {60, 210});
+    Img("iconSound", content, {-320, 40}, {110, 110}, "icon_sound");
+    Label("lblSound", content, "Sound", {-100, 90}, {300, 60}, 44, kInk, false);
+    win->sliderSound = VolumeSlider("sliderSound", content, {60, 20});
+    SkinButton("btnAgreement", content, "User Agreement", {0, -150}, {600, 130}, "button_blue", 46);
+    SkinButton("btnPrivacy", content, "Privacy Policy", {0, -300}, {600, 130}, "button_orange", 46);
+    win->txtVersion = Label("txtVersion", content, "V", {0, -420}, {600, 50}, 34, kInk, false);
+}
+
+}  // namespace
+
+void RegisterScreenPrefabs() {
+    Prefabs::Register(kTaskTipPopUpPrefab, BuildTaskTip);
+    Prefabs::Register(kPassLvPopUpPrefab, BuildPassLv);
+    Prefabs::Register(kUserSettingPrefab, BuildSettings);
+}
+
+GameObject* BuildScreens(Canvas* canvas, Camera* camera, GameObject* cupCounters, GameObject* effectTopRoot) {
+    RegisterScreenPrefabs();
+    RectTransform* windows = UIFactory::CreateRect("Windows", canvas->transform());
+    windows->Stretch();
+    if (effectTopRoot) windows->SetSiblingIndex(effectTopRoot->transform()->GetSiblingIndex());
+    windows->gameObject()->SetActive(false);
+    auto* manager = windows->gameObject()->AddComponent<UIManager>();
+    for (const char* path : {kTaskTipPopUpPrefab, kPassLvPopUpPrefab, kUserSettingPrefab})
+        manager->mTemplateList.emplace_back(Prefabs::Load(path));
+
+    RectTransform* hud = UIFactory::CreateRect("UIGameHud", windows);
+    hud->Stretch();
+    auto* ui = hud->gameObject()->AddComponent<UIGame>();
+    ui->cvs = canvas;
+    ui->mainCamera = camera;
+    ui->trsCupRoot = cupCounters;
+    ui->effectTopRoot = effectTopRoot;
+
+    // Top bar: settings on the left, the score bar with its three stars beside it.
+    Img("topPanel", hud, {0, 860}, {1040, 170}, "panel_hud", true, Color(0, 0, 0, 0.35f));
+    Button* header = SkinButton("btnHeader", hud, "", {-440, 860}, {140, 140}, "button_round");
+    Img("icon", header->transform(), {0, 0}, {100, 100}, "icon_settings");
+    constexpr float kBarWidth = 700;
+    const Vector2 barAt{80, 850};
+    Img("scoreFrame", hud, barAt, {kBarWidth, 64}, "bar_frame", true, Color(0.2f, 0.1f, 0.1f, 1));
+    Image* fill = UIFactory::CreateImage("imgScorePg", hud, barAt, {kBarWidth - 16, 44}, Color::White(), UISprite("bar_fill"));
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    if (!fill->sprite) fill->SetColor(Color::FromBytes(255, 170, 60));
+    ui->imgScorePg = fill;
+    RectTransform* starRoot = UIFactory::CreateRect("trsScoreStarRoot", hud, barAt, {kBarWidth, 64});
+    for (int k = 0; k < 3; ++k) {
+        // Each star sits where its threshold falls on the bar (a third, two thirds, the end).
+        const float x = -kBarWidth / 2 + kBarWidth * static_cast<float>(k + 1) / 3.f - (k == 2 ? 30.f : 0.f);
+        Image* slot = Img("star" + std::to_string(k), starRoot, {x, 8}, {96, 96}, "star_unlit", false, Color(0.4f, 0.4f, 0.4f, 1));
+        Image* lit = Img("lit", slot->transform(), {0, 0}, {96, 96}, "star_lit", false, kGold);
+        auto* amn = lit->gameObject()->AddComponent<UIBhvAmn>();
+        amn->bhvItemArr = {{E_ActionType::Scale, false, {2.4f, 2.4f, 1}, {1, 1, 1}, E_UIBhvAmn::Join, 0.35f, 1},
+                           {E_ActionType::Alpha, false, {0, 0, 0.2f}, {0, 0, 1}, E_UIBhvAmn::Join, 0.25f, 2}};
+        lit->gameObject()->SetActive(false);
+    }
+
+    // Prop buttons along the bottom: position, circle bomb, rainbow, knife.
+    struct PropButton {
+        const char* name;
+        const char* icon;
+        E_PropType type;
+    };
+    const std::array<PropButton, 4> props = {PropButton{"btnPosition", "icon_position", E_PropType::Position},
+                                             PropButton{"btnBomb", "icon_bomb_circle", E_PropType::Bomb_Circle},
+                                             PropButton{"btnRainbow", "icon_rainbow", E_PropType::Rainbow},
+                                             PropButton{"btnKnife", "icon_knife", E_PropType::Knife}};
+    Img("bottomPanel", hud, {0, -850}, {1040, 220}, "panel_hud", true, Color(0, 0, 0, 0.35f));
+    for (int i = 0; i < 4; ++i) {
+        const PropButton& p = props[static_cast<std::size_t>(i)];
+        Button* b = SkinButton(p.name, hud, "", {-360.f + 240.f * static_cast<float>(i), -850}, {180, 180}, "button_round");
+        Image* icon = Img("icon", b->transform(), {0, 4}, {128, 128}, p.icon);
+        Img("badge", b->transform(), {62, 62}, {76, 76}, "badge", true, Color::FromBytes(230, 60, 60));
+        ui->txtPropArr[static_cast<std::size_t>(i)] = Label("txtNum", b->transform(), "0", {62, 64}, {76, 60}, 40);
+        b->gameObject()->AddComponent<PropItem>()->propType = p.type;
+        if (p.type == E_PropType::Bomb_Circle) {
+            auto* blink = icon->gameObject()->AddComponent<BhvColorAllInOne>();
+            blink->isEnable = false;
+            blink->colorGlow = Color::FromBytes(255, 120, 90);
+            blink->interval = 0.15f;
+            ui->goPropBomb = b->gameObject();
+            ui->goPropBombImg = icon->gameObject();
+        } else if (p.type == E_PropType::Rainbow) {
+            ui->goPropRainbow = b->gameObject();
+        } else if (p.type == E_PropType::Knife) {
+            ui->goKnife = b->gameObject();
+        }
+    }
+
+    // Prop effects over the board (world space).
+    ui->goPsKnife_back = PropGlow("psKnife_back", {0, -1, 0}, 3.5f, Color::FromBytes(180, 220, 255), 5);
+    ui->goPsKnife_front = PropGlow("psKnife_front", {0, -1, 0}, 3.f, Color::FromBytes(230, 240, 255), 220);
+    ui->goPsRainbow_front = PropGlow("psRainbow_front", {0, -1, 0}, 3.f, Color::FromBytes(255, 150, 230), 220);
+    ui->goPsBombCircle_front = PropGlow("psBombCircle_front", {0, -7.4f, 0}, 1.2f, Color::FromBytes(255, 170, 80), 220);
+    if (GameObject* pos = Instantiate("sfx/Particle_Position")) {
+        pos->SetName("psPosition_front");
+        pos->transform()->SetPosition({0, -5, 0});
+        if (auto* bhv = pos->GetComponent<BhvParticle>()) bhv->particleType = E_ParticleType::Visible;
+        pos->SetActive(false);
+        ui->goPsPosition_front = pos;
+    }
+    ui->trsScoreStarRoot = starRoot->gameObject();
+
+    windows->gameObject()->SetActive(true);
+    return windows->gameObject();
+}
+
+}  // namespace content

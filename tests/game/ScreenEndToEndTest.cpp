@@ -1,0 +1,142 @@
+// The whole game scene in a real window (run under Xvfb), played by mouse events pushed into
+// SDL's queue at the screen positions of the HUD's buttons and of the fruits: the task tip, a
+// prop from its button, level 1 passed, its popup, "btnNext" and level 2. Screenshots of the
+// task tip, of a prop in use and of the level passed popup are written under
+// <build>/screenshots/ for a person to look at.
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "ScreenTestSupport.h"
+#include "content/level/AutoTapper.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "game/props/PropItem.h"
+
+namespace {
+
+using namespace screentest;
+
+class ScreenEndToEndTest : public jjtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+        ForgetGame();
+        dir = std::filesystem::temp_directory_path() / ("jj-e2e-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(Prefs::Open(dir));
+        Audio::Init(AudioMode::Silent);
+        VellUtils::MyRandom::SetSeed(7);
+        WindowOptions opts;
+        opts.width = 540;
+        opts.height = 960;
+        opts.vsync = false;
+        opts.highDpi = false;
+        if (!RenderSystem::Get().OpenWindow(opts)) GTEST_SKIP() << "no window could be opened";
+        // The input phase reads SDL's own queue.
+        E().System<InputSystem>();
+        content::RegisterGameContent();
+        SceneManager::LoadScene(content::kGameScene);
+        shots = std::filesystem::current_path() / "screenshots";
+        std::filesystem::create_directories(shots);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Audio::Shutdown();
+        Prefs::Close();
+        std::filesystem::remove_all(dir);
+        Prefabs::ForgetLoaded();
+        ForgetGame();
+    }
+
+    // A left click at a window point (y down), as the window system would report it.
+    void ClickWindowPoint(Vector2 p) {
+        SDL_Window* w = RenderSystem::Get().window()->sdl();
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.windowID = SDL_GetWindowID(w);
+            e.button.which = 0;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(p.x);
+            e.button.y = static_cast<Sint32>(p.y);
+            SDL_PushEvent(&e);
+            Frames(1);
+        }
+    }
+    // Where a world point (a fruit, or a UI element of the camera-mode canvas) is in the window.
+    static Vector2 WindowPointOf(const Vector3& world) {
+        const Vector3 s = Camera::main()->WorldToScreenPoint(world);
+        int h = 0;
+        SDL_GetWindowSize(RenderSystem::Get().window()->sdl(), nullptr, &h);
+        return {s.x, static_cast<float>(h) - s.y};
+    }
+    void ClickObject(const GameObject* go) { ClickWindowPoint(WindowPointOf(go->transform()->position())); }
+    std::string Shot(const char* name) {
+        const std::string file = (shots / name).string();
+        RenderSystem::Get().RequestScreenshot(file);
+        Frames(1);
+        EXPECT_EQ(RenderSystem::Get().lastScreenshot(), file);
+        std::printf("screenshot: %s\n", file.c_str());
+        return file;
+    }
+    template <class T>
+    T* Find() {
+        for (GameObject* g : SceneManager::GetActiveScene().roots()) {
+            if (T* t = g->GetComponentInChildren<T>(true)) return t;
+        }
+        return nullptr;
+    }
+
+    std::filesystem::path dir, shots;
+};
+
+TEST_F(ScreenEndToEndTest, PassesLevelOneByClicksAndReachesLevelTwo) {
+    RunFor(0.8);
+    ASSERT_TRUE(UIManager::Instance->IsWindowOpen<UITaskTipPopUp>());
+    Shot("e2e_1_task_tip.png");
+    RunFor(3);
+    ASSERT_FALSE(UIManager::Instance->IsWindowOpen<UITaskTipPopUp>());
+
+    // The rainbow from its button: a use spent, its effect running.
+    UIGame* hud = Find<UIGame>();
+    ASSERT_NE(hud, nullptr);
+    ClickObject(hud->goPropRainbow.Get());
+    EXPECT_EQ(App::DataManager().GetPropNumByType(E_PropType::Rainbow), 2);
+    EXPECT_TRUE(hud->goPropRainbow->GetComponent<PropItem>()->mIsDie);
+    RunFor(0.4);
+    Shot("e2e_2_prop_in_use.png");
+
+    // Clicks on the largest group until the level is passed.
+    int clicks = 0;
+    for (double t = 0; t < 240 && !UIManager::Instance->IsWindowOpen<UIPassLvPopUp>(); t += 0.4) {
+        if (!App::GameCtrl().isTaskComplete && !hud->goPropRainbow->GetComponent<PropItem>()->mIsDie) {
+            if (GameObject* fruit = content::AutoTapper::LargestGroupFruit()) {
+                ClickObject(fruit);
+                ++clicks;
+            }
+        }
+        RunFor(0.4);
+    }
+    ASSERT_TRUE(UIManager::Instance->IsWindowOpen<UIPassLvPopUp>()) << "level 1 not passed after " << clicks << " clicks";
+    EXPECT_EQ(App::GameData().lv, 0);
+    RunFor(2.3);
+    Shot("e2e_3_level_passed.png");
+
+    UIPassLvPopUp* pop = UIManager::Instance->GetWindow<UIPassLvPopUp>(true);
+    ClickObject(pop->transform()->Find("content/btnNext")->gameObject());
+    EXPECT_EQ(App::GameData().lv, 1);
+    RunFor(0.8);
+    EXPECT_FALSE(pop->gameObject()->activeSelf());
+    EXPECT_TRUE(UIManager::Instance->IsWindowOpen<UITaskTipPopUp>());
+    ASSERT_EQ(App::GameCtrl().GetTaskCount(), 1);
+    EXPECT_EQ(App::GameCtrl().GetTaskInfoByIndex(0), S_TaskInfo(2, 14, 0));
+    Shot("e2e_4_level_two.png");
+}
+
+}  // namespace

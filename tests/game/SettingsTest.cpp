@@ -1,0 +1,165 @@
+// The settings window on the shipped game scene (volumes acting at once and stored on close,
+// the listener-after-first-open rule, clicks, the document addresses), the on/off buttons, the
+// shake detector and the address settings.
+#include "ScreenTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "ui/screens/InputPhoneVibrate.h"
+#include "ui/screens/UISettingButton.h"
+#include "ui/screens/URLConfig.h"
+#include "ui/widgets/UIAtlasFrame.h"
+
+namespace {
+
+using namespace screentest;
+
+class SettingsTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        Application::SetUrlLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        URLConfig::ResetToDefaults();
+        SkipTaskTip();
+    }
+    void TearDown() override {
+        Application::SetUrlLauncher(nullptr);
+        URLConfig::ResetToDefaults();
+        InputPhoneVibrate::accelerationSource = nullptr;
+        ScreenTest::TearDown();
+    }
+    UIUserSetting* OpenSettings() {
+        Click(Hud("btnHeader"));
+        Frames(1);
+        auto* win = UIManager::Instance->GetWindow<UIUserSetting>(true);
+        EXPECT_NE(win, nullptr);
+        return win;
+    }
+    GameObject* Btn(UIUserSetting* win, const char* name) { return win->transform()->Find(std::string("content/") + name)->gameObject(); }
+    void CloseAndSettle(UIUserSetting* win) {
+        Click(Btn(win, "btnClose"));
+        RunFor(0.5);
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(SettingsTest, FirstOpeningShowsZeroSlidersAndChangesNoVolume) {
+    AudioManager* audio = App::AudioManager();
+    audio->SetVolumeBGM(0.8f);
+    audio->volumeSE = 0.7f;
+    UIUserSetting* win = OpenSettings();
+    EXPECT_FLOAT_EQ(win->sliderMusic->value(), 0.f);
+    EXPECT_FLOAT_EQ(win->sliderSound->value(), 0.f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(audio->volumeBGM(), 0.8f);
+    EXPECT_FLOAT_EQ(audio->volumeSE, 0.7f);
+    EXPECT_EQ(win->txtVersion->text(), "V" + Application::Version());
+    CloseAndSettle(win);
+    EXPECT_FALSE(Prefs::HasKey(UIUserSetting::kMusicVolumeKey)) << "closing without moving stores nothing";
+    EXPECT_FALSE(Prefs::HasKey(UIUserSetting::kSoundVolumeKey));
+}
+
+TEST_F(SettingsTest, AMovedSliderActsAtOnceAndIsStoredOnCloseOnly) {
+    UIUserSetting* win = OpenSettings();
+    win->sliderMusic->SetValue(0.4f);
+    EXPECT_FLOAT_EQ(App::AudioManager()->volumeBGM(), 0.4f);
+    EXPECT_FALSE(Prefs::HasKey(UIUserSetting::kMusicVolumeKey));
+    CloseAndSettle(win);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(UIUserSetting::kMusicVolumeKey), 0.4f);
+    EXPECT_FALSE(Prefs::HasKey(UIUserSetting::kSoundVolumeKey));
+    win = OpenSettings();
+    EXPECT_FLOAT_EQ(win->sliderMusic->value(), 0.4f);
+    CloseAndSettle(win);
+    // From now on the listener is there: a stored value other than the slider's reaches the
+    // audio manager when the window opens.
+    Prefs::SetFloat(UIUserSetting::kMusicVolumeKey, 0.6f);
+    win = OpenSettings();
+    EXPECT_FLOAT_EQ(App::AudioManager()->volumeBGM(), 0.6f);
+    win->sliderSound->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(App::AudioManager()->volumeSE, 0.25f);
+    CloseAndSettle(win);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(UIUserSetting::kSoundVolumeKey), 0.25f);
+}
+
+TEST_F(SettingsTest, EveryButtonClicksAndTheDocumentsOpenTheirAddresses) {
+    UIUserSetting* win = OpenSettings();
+    const std::size_t mark = Mark();
+    Click(Btn(win, "btnAgreement"));
+    Click(Btn(win, "btnPrivacy"));
+    Click(Btn(win, "btnClose"));
+    Frames(1);
+    EXPECT_EQ(SoundsSince(mark), (std::vector<std::string>{"click", "click", "click"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{URLConfig::kDefaultAgreement, URLConfig::kDefaultPrivacy}));
+}
+
+TEST_F(SettingsTest, AddressSettingsTakeOnlyWebAddresses) {
+    EXPECT_TRUE(URLConfig::Apply(R"j({"userAgreement":"https://docs.example.com/terms","userPrivacy":"javascript:alert(1)"})j"));
+    EXPECT_EQ(URLConfig::userAgreement, "https://docs.example.com/terms");
+    EXPECT_EQ(URLConfig::userPrivacy, URLConfig::kDefaultPrivacy);
+    EXPECT_FALSE(URLConfig::Apply("not json"));
+    EXPECT_EQ(URLConfig::userAgreement, "https://docs.example.com/terms");
+    EXPECT_EQ(URLConfig::gameName, "Orvello");
+    EXPECT_EQ(URLConfig::colorId, 0);
+}
+
+TEST_F(SettingsTest, SoundFromOffToOnPlaysOneAudibleClick) {
+    Canvas* canvas = UIFactory::CreateCanvas("settingsButtons");
+    auto make = [&](const char* name) {
+        Button* b = UIFactory::CreateButton(name, canvas->transform(), "", {0, 0}, {50, 50});
+        Image* img = UIFactory::CreateImage("state", b->transform(), {0, 0}, {40, 40});
+        img->gameObject()->AddComponent<UIAtlasFrame>();
+        return b;
+    };
+    auto* go = GameObject::Create("buttons");
+    go->SetActive(false);
+    auto* sb = go->AddComponent<UISettingButton>();
+    sb->mToggleMusic = make("music");
+    sb->mToggleSound = make("sound");
+    go->SetActive(true);
+    App::AudioManager()->SetSoundOpen(false);
+    Frames(1);
+    auto frameOf = [](Button* b) { return b->gameObject()->GetComponentInChildren<UIAtlasFrame>()->index(); };
+    EXPECT_EQ(frameOf(sb->mToggleSound.Get()), 0);
+    EXPECT_EQ(frameOf(sb->mToggleMusic.Get()), 1);
+    std::size_t mark = Mark();
+    sb->mToggleSound->onClick.Invoke();
+    EXPECT_TRUE(App::AudioManager()->canPlaySound);
+    EXPECT_EQ(frameOf(sb->mToggleSound.Get()), 1);
+    EXPECT_EQ(SoundsSince(mark), std::vector<std::string>{"click"});
+    mark = Mark();
+    sb->mToggleMusic->onClick.Invoke();
+    EXPECT_FALSE(App::AudioManager()->canPlayMusic);
+    EXPECT_EQ(frameOf(sb->mToggleMusic.Get()), 0);
+    EXPECT_EQ(SoundsSince(mark), std::vector<std::string>{"click"});
+}
+
+TEST_F(SettingsTest, OnlyARiseOfMoreThanTheDistanceIsAShake) {
+    std::vector<float> xs;
+    std::size_t at = 0;
+    InputPhoneVibrate::accelerationSource = [&]() -> std::optional<Vector3> {
+        if (at >= xs.size()) return std::nullopt;
+        return Vector3(xs[at++], 0, 0);
+    };
+    auto* v = GameObject::Create("shake")->AddComponent<InputPhoneVibrate>();
+    int shakes = 0;
+    v->OnPhoneVibrate.AddListener([&] { ++shakes; });
+    xs = {-0.2f, 0.9f};
+    Frames(2);
+    EXPECT_EQ(shakes, 1);
+    EXPECT_NEAR(v->currentDistance, 1.1f, 1e-5);
+    xs = {0.9f, -0.2f, 0.5f};
+    at = 0;
+    Frames(3);
+    EXPECT_EQ(shakes, 1);
+    // No accelerometer (a desktop): nothing is read, nothing is raised.
+    Frames(3);
+    EXPECT_EQ(shakes, 1);
+    EXPECT_FLOAT_EQ(v->old_x, 0.5f);
+}
+
+}  // namespace
