@@ -203,7 +203,9 @@ void RegisterPassLvAmnPrefab() {
 }
 
 UIManager* AddPropWindows(Canvas& canvas) {
-    UIManager* manager = UIManager::Instance.Get();
+    // The scene is built dormant, so the manager the screens made has no Instance yet: find it.
+    UIManager* manager = canvas.gameObject()->GetComponentInChildren<UIManager>(true);
+    if (!manager) manager = UIManager::Instance.Get();
     if (!manager) {
         RectTransform* layer = UIFactory::CreateRect("UIRoot", canvas.transform());
         layer->Stretch();

@@ -9,5 +9,10 @@ void UITaskItem::Init(const S_TaskInfo& taskInfo) {
         icon->SetIndex(taskInfo.typeId);
         icon->gameObject()->SetActive(true);
     }
-    if (engine::Text* t = txtFruitNum.Get()) t->SetText("x" + std::to_string(taskInfo.needNum));
+    if (engine::Text* t = txtFruitNum.Get()) {
+        // Appended rather than concatenated: g++ 12 at -O3 warns falsely (-Wrestrict) on "x" + string.
+        std::string label = "x";
+        label += std::to_string(taskInfo.needNum);
+        t->SetText(label);
+    }
 }
