@@ -1,6 +1,6 @@
 // Level play, headless: the game scene "UIGame" as the executable runs it (physics, the board,
 // effects, drawing into the null backend) for 10,000 frames of 1/60 s while a scripted player taps
-// the largest fruit group every 0.5 s; levels pass and the next ones start on their own.
+// the largest fruit group every 0.5 s and presses "btnNext" on each level passed popup.
 // Reports frames per CPU second of the frame loop, and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -17,6 +17,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(ParseCommandLine({"--screenshot", "out.png", "--frames", "3"}).options.screenshot, "out.png");
     EXPECT_TRUE(ParseCommandLine({"--demo"}).options.demo);
     EXPECT_TRUE(ParseCommandLine({"--autoplay"}).options.autoplay);
+    EXPECT_EQ(ParseCommandLine({"--autoplay"}).options.levels, 0);
+    EXPECT_EQ(ParseCommandLine({"--autoplay", "--levels", "13"}).options.levels, 13);
     EXPECT_FALSE(ParseCommandLine({}).options.demo);
 }
 
@@ -34,6 +36,10 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         {{"--screenshot"}, "needs"},
         {{"--screenshot", ""}, "file name"},
         {{"--screenshot", "a.png", "--frames", "0"}, "at least one frame"},
+        {{"--autoplay", "--levels"}, "needs"},
+        {{"--autoplay", "--levels", "0"}, "at least 1"},
+        {{"--autoplay", "--levels", "two"}, "at least 1"},
+        {{"--levels", "2"}, "needs --autoplay"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);

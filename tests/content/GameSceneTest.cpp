@@ -299,3 +299,18 @@ TEST_F(GameSceneTest, ScriptedPlayerPassesALevelAndTheNextOneStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, ScriptedPlayerAlsoMovesOnFromTheLevelPassedPopup) {
+    auto* tapper = GameObject::Create("AutoTapper")->AddComponent<content::AutoTapper>();
+    tapper->startDelay = 1.5f;
+    tapper->interval = 0.3f;
+    for (int i = 0; i < 60 * 180 && GameData::I().lv == 0; ++i) Frames(1);
+    ASSERT_EQ(GameData::I().lv, 1) << tapper->taps << " taps";
+    EXPECT_GE(tapper->nextPresses, 1);
+    RunFor(1);
+    EXPECT_EQ(GameCtrl::I().GetTaskInfoByIndex(0), S_TaskInfo(2, 14, 0));
+}
+
+}  // namespace

@@ -60,7 +60,7 @@ protected:
             holder->AddComponent<BhvEasyPool>()->initCacheSize = 2;
             holder->SetActive(true);
         };
-        for (const char* kind : content::kPropPrefabs) add(kind, std::string(content::kPropPrefabRoot) + kind);
+        for (const char* kind : content::kPropPrefabs) add(kind, content::PropPrefabPath(kind));
         for (const char* kind : content::kParticlePrefabs) {
             if (std::string(kind) != E_EasyPollType::FruitItemBomb && std::string(kind) != E_EasyPollType::FruitJuice1)
                 add(kind, std::string("sfx/") + kind);

@@ -59,6 +59,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.demo = true;
         } else if (a == "--autoplay") {
             r.options.autoplay = true;
+        } else if (a == "--levels") {
+            const std::string* v = value("a number of levels");
+            if (!v) return r;
+            if (!ParseNumber(*v, r.options.levels) || r.options.levels < 1) {
+                r.error = "--levels needs a number of at least 1, not '" + *v + "'";
+                return r;
+            }
         } else if (a == "--help" || a == "-h") {
             r.options.help = true;
         } else if (a == "--version") {
@@ -71,6 +78,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!r.options.screenshot.empty() && r.options.frames == 0) {
         r.error = "--screenshot needs at least one frame";
     }
+    if (r.options.levels > 0 && !r.options.autoplay) {
+        r.error = "--levels needs --autoplay";
+    }
     return r;
 }
 
@@ -82,7 +92,10 @@ std::string Usage(const std::string& program) {
            "  --seed N          seed the random generator (reproducible play)\n"
            "  --data-dir DIR    folder for saved data (default: $XDG_DATA_HOME/juicejar)\n"
            "  --screenshot FILE write frame N (of --frames N, else 60) as a PNG, then exit\n"
-           "  --autoplay        a scripted player taps the largest fruit group every 0.5 s\n"
+           "  --autoplay        a scripted player plays the levels (taps on groups, bombs and props)\n"
+           "  --levels N        with --autoplay: pass N levels from level 1, print\n"
+           "                    'autoplay: passed N levels in F frames' and exit (non-zero after\n"
+           "                    any error line); headless, it runs until done unless --frames is given\n"
            "  --demo            the engine demo scene instead of the game\n"
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";

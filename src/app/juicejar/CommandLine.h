@@ -14,7 +14,8 @@ struct Options {
     std::string dataDir;
     std::string screenshot;  // PNG of the last frame run (frame N of --frames N)
     bool demo = false;       // the engine demo scene instead of the game
-    bool autoplay = false;   // a scripted player taps the largest group every 0.5 s
+    bool autoplay = false;   // a scripted player plays the levels
+    int levels = 0;          // with autoplay: pass this many levels, report and exit (0: play on)
     bool help = false;
     bool version = false;
 };

@@ -17,7 +17,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/RenderDemo.h"
 #include "engine/render/RenderSystem.h"
-#include "content/level/AutoTapper.h"
+#include "content/autoplay/AutoPlayer.h"
 #include "content/level/GameScene.h"
 #include "services/MyRandom.h"
 
@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
         if (!opt.screenshot.empty()) render.UseOffscreen(1080, 1920);
         else render.UseRecorder(1080, 1920, false);
     }
+    engine::Ref<content::AutoPlayer> player;
     // After the screen exists: the scene fits itself to it when it is made.
     if (opt.demo) {
         engine::SceneManager::RegisterScene("Demo", BuildDemoScene);
@@ -105,11 +106,17 @@ int main(int argc, char** argv) {
     } else {
         content::RegisterGameContent();
         engine::SceneManager::LoadScene(content::kGameScene);
-        if (opt.autoplay) engine::GameObject::Create("AutoTapper")->AddComponent<content::AutoTapper>();
+        if (opt.autoplay) {
+            auto* go = engine::GameObject::Create("AutoPlayer");
+            go->SetActive(false);
+            player = go->AddComponent<content::AutoPlayer>();
+            player->levels = opt.levels;
+            go->SetActive(true);
+        }
     }
     const long frames = opt.frames >= 0 ? opt.frames
                         : !opt.screenshot.empty() ? 60
-                        : windowed ? -1
+                        : windowed || opt.levels > 0 ? -1
                                    : 300;
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -128,11 +135,23 @@ int main(int argc, char** argv) {
     }
     const bool shotFailed = !opt.screenshot.empty() && render.lastScreenshot() != opt.screenshot;
     if (shotFailed) engine::Log::Error("juicejar: no screenshot written to " + opt.screenshot);
+    bool playFailed = false;
+    if (opt.levels > 0) {
+        const content::AutoPlayer* p = player.Get();
+        if (p && p->finished) {
+            std::printf("%s\n", p->Summary().c_str());
+            std::fflush(stdout);
+        } else {
+            engine::Log::Error("autoplay: stopped after passing " + std::to_string(p ? p->passed : 0) + " of " +
+                               std::to_string(opt.levels) + " levels");
+        }
+        playFailed = engine::Log::Count(engine::LogLevel::Error) > 0;
+    }
     engine::Application::NotifyQuitting();
     engine::Engine::Get().NotifyApplicationQuit();
     engine::Engine::Reset();
     engine::Prefs::Close();
     engine::Http::Shutdown();
     engine::Audio::Shutdown();
-    return shotFailed ? 1 : 0;
+    return shotFailed || playFailed ? 1 : 0;
 }

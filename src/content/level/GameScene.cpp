@@ -6,6 +6,8 @@
 #include "content/effects/EffectPrefabs.h"
 #include "content/level/BoardPrefabs.h"
 #include "content/level/ThemePrefabs.h"
+#include "content/props/PassLvAmnPrefab.h"
+#include "content/props/PropPrefabs.h"
 #include "content/screens/ScreenLayouts.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Animator.h"
@@ -135,6 +137,7 @@ void BuildCounter(Transform* parent, int index) {
 void RegisterGameContent() {
     RegisterEffectPrefabs();
     RegisterBoardPrefabs();
+    RegisterPropPrefabs();
     RegisterThemePrefabs();
     RegisterScreenPrefabs();
     SceneManager::RegisterScene(kGameScene, BuildGameScene);
@@ -167,6 +170,7 @@ void BuildGameScene(Scene&) {
     for (int i = 0; i < GameCtrl::MAX_CUP_NUM; ++i) BuildCounter(cupCounters, i);
     RectTransform* top = UIFactory::CreateRect("effectTopRoot", canvas->transform(), {0, 0}, {1080, 1920});
     BuildScreens(canvas, camera, cupCounters->gameObject(), top->gameObject());
+    AddPropWindows(*canvas);
 }
 
 }  // namespace content

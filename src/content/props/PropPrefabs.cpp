@@ -1,5 +1,7 @@
 #include "content/props/PropPrefabs.h"
 
+#include "content/level/BoardPrefabs.h"
+#include "content/props/PassLvAmnPrefab.h"
 #include <algorithm>
 #include <memory>
 
@@ -18,13 +20,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "game/level/SpriteClick.h"
-#include "game/props/BarrierFragileItem.h"
 #include "game/props/BombItem.h"
 #include "game/props/PropItem.h"
 #include "game/props/PropKnifeAct.h"
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
-#include "services/pool/BhvEasyPool.h"
 
 using namespace engine;
 
@@ -35,10 +35,9 @@ namespace {
 constexpr float kBombBodyRadius = 0.5f;   // round body, a little smaller than a fruit's 0.55
 constexpr float kBombReach = 0.55f;       // PropItem.radius: caught by a blast as a fruit is
 constexpr float kRowHalfWidth = 6.f;      // wider than any jar: a row or column end to end
-constexpr float kRowHalfHeight = 0.45f;   // one fruit row each side of the centre line
+// With a fruit's own half size added: the fruits whose discs the centre line crosses.
+constexpr float kRowHalfHeight = 0.05f;
 constexpr float kColumnHalfHeight = 7.f;
-constexpr Vector2 kIceSlab{2.06f, 0.89f};  // the drawn slab inside the 256 x 128 sprite
-constexpr float kIceReach = 1.1f;          // half the slab's length
 
 std::shared_ptr<Sprite> BoardSprite(const char* name) {
     if (!Resources::Resolve("atlas/Board.atlas.json")) return nullptr;
@@ -63,10 +62,12 @@ void BuildBoardBomb(GameObject& root, E_PropType kind, const char* sprite, Color
     root.SetName(std::string("propItem") + (kind == E_PropType::Bomb_line    ? "BombLine"
                                             : kind == E_PropType::Bomb_list ? "BombList"
                                                                             : "BombCross"));
-    SpriteOn(root, sprite, kBombOrder, fallback);
+    SpriteOn(root, sprite, kPropOrder, fallback);
     auto* body = root.AddComponent<Rigidbody2D>();
     body->SetGravityScale(1);
+    // Upright, so the stripe shows the way it will blast; some drag lets a pile settle.
     body->SetFreezeRotation(true);
+    body->SetDrag(0.2f);
     auto* collider = root.AddComponent<CircleCollider2D>();
     collider->SetRadius(kBombBodyRadius);
     collider->SetFriction(0.4f);
@@ -115,33 +116,6 @@ void BuildKnife(GameObject& root) {
     trail->sharedMaterial = Additive();
 }
 
-// Ice shards flying off a hit: a constant lifetime, so the broken block leaves the scene after it.
-void BuildIceShards(GameObject& ice) {
-    GameObject* go = GameObject::Create("psBroken", ice.transform());
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->sprite = BoardSprite("particle_sparkle");
-    ps->sortingOrder = kIceOrder + 150;
-    ps->main.loop = false;
-    ps->main.duration = 0.2f;
-    ps->main.playOnAwake = false;
-    ps->main.startLifetime = 0.6f;
-    ps->main.startSpeed = MinMaxCurve::TwoConstants(2.f, 5.f);
-    ps->main.startSize = MinMaxCurve::TwoConstants(0.15f, 0.4f);
-    ps->main.startRotation = MinMaxCurve::TwoConstants(0, 90);
-    ps->main.startColor = MinMaxGradient::TwoColors(Color::FromBytes(191, 230, 251), Color::White());
-    ps->main.gravityModifier = 0.6f;
-    ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
-    ps->emission.rateOverTime = 0.f;
-    ps->emission.bursts.push_back({0, MinMaxCurve::TwoConstants(14, 20), 1, 0.01f, 1.f});
-    ps->shape.shapeType = ParticleSystemShapeType::Circle;
-    ps->shape.radius = 0.8f;
-    ps->sizeOverLifetime.enabled = true;
-    ps->sizeOverLifetime.size = MinMaxCurve::FromCurve(AnimationCurve::Linear(0, 1, 1, 0));
-    ps->rotationOverLifetime.enabled = true;
-    ps->rotationOverLifetime.angularVelocity = MinMaxCurve::TwoConstants(-240, 240);
-    go->SetActive(false);
-}
-
 // Keeps a stand-in HUD button's dead mark on its effect's busy event, as the HUD does.
 class PropBusyFollower : public Component {
 public:
@@ -160,46 +134,15 @@ public:
 
 }  // namespace
 
+std::string PropPrefabPath(const std::string& poolName) { return BoardPrefabPath(poolName); }
+
 void RegisterPropPrefabs() {
-    const std::string root = kPropPrefabRoot;
-    Prefabs::Register(root + "PropItemBombLine", BuildBombLine);
-    Prefabs::Register(root + "PropItemBombList", BuildBombList);
-    Prefabs::Register(root + "PropItemBombCross", BuildBombCross);
-    Prefabs::Register(root + "PropItemBombCircle", BuildBombCircle);
-    Prefabs::Register(root + "PropKnifeActItem", BuildKnife);
-}
-
-void BuildPropPools(GameObject& poolManager, int initCacheSize) {
-    RegisterPropPrefabs();
-    for (const char* kind : kPropPrefabs) {
-        GameObject* holder = GameObject::Create(kind, poolManager.transform());
-        GameObject* templ = Instantiate(std::string(kPropPrefabRoot) + kind, holder->transform());
-        // The copies keep the template's name, which tells a tap on a bomb from one on a fruit.
-        if (templ) templ->SetName(templ->name().substr(0, templ->name().find("(Clone)")));
-        holder->AddComponent<BhvEasyPool>()->initCacheSize = initCacheSize;
-    }
-}
-
-GameObject* BuildFragileIce(Transform* barrierContainer, Vector3 localPosition, float angleDegrees, int hits,
-                            float minScale) {
-    hits = std::clamp(hits, 1, 9);
-    GameObject* ice = GameObject::Create("iceFragile", barrierContainer);
-    ice->transform()->SetLocalPosition(localPosition);
-    ice->transform()->SetLocalEulerAngles({0, 0, angleDegrees});
-    SpriteOn(*ice, "ice_whole", kIceOrder, Color::FromBytes(143, 203, 239));
-    ice->AddComponent<BoxCollider2D>()->SetSize(kIceSlab);
-    BuildIceShards(*ice);
-    auto* item = ice->AddComponent<BarrierFragileItem>();
-    item->spNormal = BoardSprite("ice_whole");
-    item->spBroken = BoardSprite("ice_cracked");
-    // The counter holds the hits left before it breaks, less one.
-    item->maxTimes = hits - 1;
-    item->mBrokenTimes = hits - 1;
-    item->maxScale = 1.f;
-    item->minScale = minScale;
-    item->maxRadius = kIceReach;
-    item->psBroken = ice->transform()->Find("psBroken")->gameObject()->GetComponent<ParticleSystem>();
-    return ice;
+    Prefabs::Register(PropPrefabPath("PropItemBombLine"), BuildBombLine);
+    Prefabs::Register(PropPrefabPath("PropItemBombList"), BuildBombList);
+    Prefabs::Register(PropPrefabPath("PropItemBombCross"), BuildBombCross);
+    Prefabs::Register(PropPrefabPath("PropItemBombCircle"), BuildBombCircle);
+    Prefabs::Register(PropPrefabPath("PropKnifeActItem"), BuildKnife);
+    RegisterPassLvAmnPrefab();
 }
 
 void SetupCircleBomb(BombItem& bomb) {

@@ -1,8 +1,9 @@
 #pragma once
-// The templates of the props and the celebration window, registered as prefabs under
-// "Prefab/Prop/<pool name>": the three board bombs (sprite, round body, tap component, blast
-// areas per kind), the flying circle bomb (a UI image), the knife with its trail; plus fragile
-// ice for the themes and stand-in prop buttons for a scene that has no HUD yet.
+// The templates of the props, registered as prefabs where the game scene's pools take their
+// board templates ("Prefab/Board/<pool name>"): the three board bombs (sprite, round body, tap
+// component, blast areas per kind), the flying circle bomb (a UI image) and the knife with its
+// trail. Also the circle bomb's blast for a HUD button and stand-in prop buttons for a scene that
+// has no HUD yet.
 //
 // Board pieces draw with the Board atlas when it is built and as tinted plain quads otherwise.
 #include <array>
@@ -16,32 +17,21 @@ class BombItem;
 
 namespace content {
 
-// Sorting orders: bombs just over the fruits, the knife over both (effects draw at 150-210).
-constexpr int kBombOrder = 20;
+// The knife draws over the fruits and bombs, under the effects (150-210).
 constexpr int kKnifeOrder = 120;
-constexpr int kIceOrder = 5;
 
 // The pool kinds whose templates are registered here, in E_EasyPollType's order.
 constexpr std::array<const char*, 5> kPropPrefabs = {"PropKnifeActItem", "PropItemBombLine", "PropItemBombList",
                                                      "PropItemBombCross", "PropItemBombCircle"};
-constexpr const char* kPropPrefabRoot = "Prefab/Prop/";
+// Where the template of a kPropPrefabs kind is registered.
+std::string PropPrefabPath(const std::string& poolName);
 
 // The blast of the HUD's circle bomb: one circle of this radius around the aimed point.
 constexpr float kCircleBombRadius = 2.4f;
 
-// Registers the templates; safe to call again (the builders are replaced).
+// Registers the templates (replacing any registered there before) and the celebration window's;
+// the game scene calls it before it builds its pools.
 void RegisterPropPrefabs();
-
-// Adds one pool per kPropPrefabs entry under the scene's pool manager object (which must still
-// be inactive, so the pools start with their templates inside), each holding a live copy of its
-// template. Registers the templates first.
-void BuildPropPools(engine::GameObject& poolManager, int initCacheSize = 4);
-
-// A fragile ice block under a theme's barrier container: `hits` hits break it (2 to 9), and it
-// shrinks a step from full size towards `minScale` at every second hit. An odd number of hits
-// starts whole; an even one starts cracked.
-engine::GameObject* BuildFragileIce(engine::Transform* barrierContainer, engine::Vector3 localPosition,
-                                    float angleDegrees = 0, int hits = 5, float minScale = 0.6f);
 
 // Makes `bomb` the circle bomb of a HUD button: no rectangles, one circle.
 void SetupCircleBomb(BombItem& bomb);

@@ -11,6 +11,7 @@ struct LogState {
     std::vector<LogCapture*> captures;
     LogLevel consoleLevel = LogLevel::Info;
     bool consoleEnabled = true;
+    std::uint64_t counts[3] = {0, 0, 0};
 };
 
 LogState& State() {
@@ -23,6 +24,7 @@ LogState& State() {
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
+    ++s.counts[static_cast<int>(level)];
     for (LogCapture* c : s.captures) c->Add(level, text);
     if (!s.consoleEnabled || level < s.consoleLevel) return;
     switch (level) {
@@ -37,6 +39,11 @@ void Log::Write(LogLevel level, std::string_view text) {
             std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
             break;
     }
+}
+
+std::uint64_t Log::Count(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    return State().counts[static_cast<int>(level)];
 }
 
 void Log::SetConsoleLevel(LogLevel level) {

@@ -1,5 +1,6 @@
 #pragma once
 // One logger for the whole process: console sink plus any number of capture sinks (tests).
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ public:
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
+
+    // Lines written at this level since the process started (a run's exit status can rest on it).
+    static std::uint64_t Count(LogLevel level);
 
     // Console output below this level is dropped (captures still see everything).
     static void SetConsoleLevel(LogLevel level);

@@ -32,6 +32,8 @@
 #include "services/audio/E_AudioType.h"
 #include "services/pool/E_EasyPollType.h"
 #include "services/pool/EasyPoolMgr.h"
+#include "ui/framework/UIManager.h"
+#include "ui/screens/UIPassLvAmn.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -73,7 +75,13 @@ void ToPool(const char* kind, GameObject* g) {
     else engine::Destroy(g);
 }
 
-void OpenPassLvAmn() {}
+// The celebration window through the scene's window manager.
+void OpenPassLvAmn() {
+    UIManager* ui = UIManager::Instance.Get();
+    UIPassLvAmn* window = ui ? ui->OpenWindow<UIPassLvAmn>() : nullptr;
+    if (window) window->Open();
+    else engine::Log::Warning("GenerateBombsAfterPassLv: no UIPassLvAmn window to open");
+}
 
 // Adds the objects not yet in the list, keeping the list's order.
 void AddUnique(std::vector<GameObject*>& list, const std::vector<GameObject*>& found) {

@@ -1,0 +1,205 @@
+#include "content/autoplay/AutoPlayer.h"
+
+#include <set>
+#include <vector>
+
+#include "content/props/PropPrefabs.h"
+#include "data/DataManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Canvas.h"
+#include "game/level/FruitItem.h"
+#include "game/level/FruitItemCtrl.h"
+#include "game/level/Game.h"
+#include "game/level/GameCtrl.h"
+#include "game/level/GameData.h"
+#include "game/level/NodeRecordCtrl.h"
+#include "game/level/SpriteClick.h"
+#include "game/props/PropCtrl.h"
+#include "game/props/PropItem.h"
+#include "services/GlobalEvent.h"
+#include "services/GlobalEvents.h"
+
+using engine::GameObject;
+using VellEvents::GlobalEvent;
+using VellEvents::GlobalEvents;
+
+namespace content {
+namespace {
+
+constexpr std::array<E_PropType, 4> kButtonKinds = {E_PropType::Position, E_PropType::Bomb_Circle, E_PropType::Rainbow,
+                                                    E_PropType::Knife};
+constexpr std::array<const char*, 4> kButtonNames = {"btnPosition", "btnBomb", "btnRainbow", "btnKnife"};
+// The order props are tried in.
+constexpr std::array<std::size_t, 4> kPropTurns = {2, 1, 3, 0};
+
+// A completed tap on a board object, as the engine's input delivers it.
+bool Tap(GameObject* target) {
+    auto* click = target ? target->GetComponent<SpriteClick>() : nullptr;
+    if (!click) return false;
+    engine::PointerEvent release;
+    release.phase = engine::PointerPhase::Release;
+    click->OnTap(release);
+    return true;
+}
+
+// The board component that hosts the sequences a tap starts.
+engine::Component* BoardHost() {
+    GameObject* cups = NodeRecordCtrl::I().cupRoot.Get();
+    engine::Transform* board = cups ? cups->transform()->parent() : nullptr;
+    return board ? board->gameObject()->GetComponent<Game>() : nullptr;
+}
+
+}  // namespace
+
+void AutoPlayer::Awake() {
+    startFrame_ = engine::Time::frameCount();
+    levelStart_ = engine::Time::time();
+    next_ = levelStart_ + startDelay;
+}
+
+void AutoPlayer::OnEnable() {
+    GlobalEvent::Addlistener(GlobalEvents::UIPassLvPopUp_Show, this, &AutoPlayer::OnPassed);
+    GlobalEvent::Addlistener(GlobalEvents::Game_Start, this, &AutoPlayer::OnGameStart);
+}
+
+void AutoPlayer::OnDisable() {
+    GlobalEvent::Removelistener(GlobalEvents::UIPassLvPopUp_Show, this, &AutoPlayer::OnPassed);
+    GlobalEvent::Removelistener(GlobalEvents::Game_Start, this, &AutoPlayer::OnGameStart);
+}
+
+void AutoPlayer::OnPassed() {
+    ++passed;
+    engine::Log::Info("autoplay: a level passed after " + std::to_string(engine::Time::time() - levelStart_) + " s (" +
+                      std::to_string(passed) + " so far)");
+}
+
+void AutoPlayer::OnGameStart() {
+    levelStart_ = engine::Time::time();
+    next_ = levelStart_ + startDelay;
+    if (levels > 0 && passed >= levels) nextLevelStarted_ = true;
+}
+
+std::string AutoPlayer::Summary() const {
+    return "autoplay: passed " + std::to_string(passed) + " levels in " + std::to_string(frames) + " frames";
+}
+
+void AutoPlayer::Update() {
+    if (finished || failed) return;
+    if (nextLevelStarted_) {
+        Finish();
+        return;
+    }
+    const double now = engine::Time::time();
+    if (now - levelStart_ > levelTimeLimit) {
+        Fail("level " + std::to_string(GameData::I().lv + 1) + " not passed within " +
+             std::to_string(static_cast<int>(levelTimeLimit)) + " s");
+        return;
+    }
+    if (now < next_) return;
+    next_ = now + interval;
+    // Once the tasks are complete the end of the level runs by itself.
+    if (GameCtrl::I().isTaskComplete) return;
+    FindOrMakeButtons();
+    ++moves_;
+    if (propEvery > 0 && moves_ % propEvery == 0 && UseProp()) return;
+    if (TapBomb() || TapGroup(true) || TapGroup(false)) return;
+    UseProp();
+}
+
+void AutoPlayer::FindOrMakeButtons() {
+    bool all = true;
+    for (const auto& b : buttons_) all = all && b;
+    if (all) return;
+    engine::Canvas* canvas = NodeRecordCtrl::I().canvasGame.Get();
+    if (!canvas) return;
+    std::vector<PropItem*> found = canvas->gameObject()->GetComponentsInChildren<PropItem>(true);
+    for (std::size_t i = 0; i < kButtonKinds.size(); ++i) {
+        if (buttons_[i]) continue;
+        for (PropItem* p : found) {
+            if (p->gameObject()->name() == kButtonNames[i]) buttons_[i] = p->gameObject();
+        }
+        if (buttons_[i]) continue;
+        // No HUD yet: a stand-in where the HUD's prop bar goes.
+        const float x = -390.f + 260.f * static_cast<float>(i);
+        GameObject* b = BuildPropButton(kButtonKinds[i], canvas->transform(), {x, -860});
+        buttons_[i] = b;
+        NodeRecordCtrl& nodes = NodeRecordCtrl::I();
+        if (kButtonKinds[i] == E_PropType::Bomb_Circle && !nodes.goPropBomb) nodes.goPropBomb = b;
+        if (kButtonKinds[i] == E_PropType::Rainbow && !nodes.goPropRainbow) nodes.goPropRainbow = b;
+    }
+}
+
+bool AutoPlayer::TapBomb() {
+    for (const auto& r : PropCtrl::I().mBombList) {
+        GameObject* g = r.Get();
+        auto* p = g ? g->GetComponent<PropItem>() : nullptr;
+        if (!p || p->isDie() || !g->activeInHierarchy()) continue;
+        if (!Tap(g)) continue;
+        ++bombTaps;
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::UseProp() {
+    engine::Component* host = BoardHost();
+    if (!host) return false;
+    DataManager& data = DataManager::Instance();
+    for (std::size_t k = 0; k < kPropTurns.size(); ++k) {
+        const std::size_t i = kPropTurns[(propTurn_ + k) % kPropTurns.size()];
+        GameObject* button = buttons_[i].Get();
+        auto* prop = button ? button->GetComponent<PropItem>() : nullptr;
+        if (!prop || prop->isDie() || data.GetPropNumByType(kButtonKinds[i]) <= 0) continue;
+        propTurn_ = (propTurn_ + k + 1) % kPropTurns.size();
+        GameCtrl::I().HandleClick_propItem(host, button);
+        ++propUses;
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::TapGroup(bool taskKindsOnly) {
+    FruitItemCtrl& field = FruitItemCtrl::I();
+    GameCtrl& game = GameCtrl::I();
+    std::set<GameObject*> seen;
+    GameObject* best = nullptr;
+    std::size_t bestSize = 1;
+    for (GameObject* g : field.GetAllFruit()) {
+        auto* fruit = g->GetComponent<FruitItem>();
+        if (!fruit || fruit->isDie() || !g->activeInHierarchy() || seen.count(g)) continue;
+        if (taskKindsOnly) {
+            bool open = false;
+            for (const S_TaskInfo& t : game.taskInfo) open = open || (t.typeId == fruit->typeId && t.leftNum > 0);
+            if (!open) continue;
+        }
+        const std::vector<GameObject*> group = field.GetTargetGroup(g);
+        seen.insert(group.begin(), group.end());
+        if (group.size() > bestSize) {
+            bestSize = group.size();
+            best = g;
+        }
+    }
+    if (!best || !Tap(best)) return false;
+    ++taps;
+    return true;
+}
+
+void AutoPlayer::Fail(const std::string& why) {
+    failed = true;
+    frames = engine::Time::frameCount() - startFrame_;
+    engine::Log::Error("autoplay: " + why);
+    engine::Application::Quit();
+}
+
+void AutoPlayer::Finish() {
+    finished = true;
+    frames = engine::Time::frameCount() - startFrame_;
+    engine::Log::Info("autoplay: level " + std::to_string(GameData::I().lv + 1) + " started; " + std::to_string(taps) +
+                      " group taps, " + std::to_string(bombTaps) + " bomb taps, " + std::to_string(propUses) + " props");
+    engine::Application::Quit();
+}
+
+}  // namespace content

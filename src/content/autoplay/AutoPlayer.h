@@ -1,0 +1,71 @@
+#pragma once
+// The scripted player of the game scene: it plays level after level as a player would, through
+// the same entry points a player's taps reach. Every `interval` seconds while a level runs it
+// sets off a board bomb if there is one, now and then uses an inventory prop the inventory
+// allows (through prop buttons like the HUD's, stand-ins when the scene has none), and otherwise
+// taps the largest group of a kind a task still needs (or any group, to move the board on).
+//
+// With `levels` > 0 it finishes once that many levels are passed and the next one has started,
+// and asks the frame loop to end. A level that does not end within levelTimeLimit seconds of
+// game time is an error; so is the loop ending before the player finished.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/E_PropType.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace content {
+
+class AutoPlayer : public engine::Component {
+public:
+    std::string TypeName() const override { return "AutoPlayer"; }
+
+    int levels = 0;
+    float interval = 0.4f;
+    // After a level's start, the initial fill falls for a while before the first move.
+    float startDelay = 1.2f;
+    float levelTimeLimit = 600.f;
+    // Every propEvery-th move tries an inventory prop first.
+    int propEvery = 5;
+
+    // ---- progress ----
+    int passed = 0;
+    int taps = 0;
+    int bombTaps = 0;
+    int propUses = 0;
+    bool finished = false;
+    bool failed = false;
+    // Frames from the player's creation to its finish.
+    std::uint64_t frames = 0;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    // The line a finished run reports.
+    std::string Summary() const;
+
+private:
+    void OnPassed();
+    void OnGameStart();
+    void FindOrMakeButtons();
+    bool TapBomb();
+    bool UseProp();
+    bool TapGroup(bool taskKindsOnly);
+    void Fail(const std::string& why);
+    void Finish();
+
+    std::uint64_t startFrame_ = 0;
+    double next_ = -1;
+    double levelStart_ = 0;
+    bool nextLevelStarted_ = false;
+    int moves_ = 0;
+    std::size_t propTurn_ = 0;
+    // Position, Bomb_Circle, Rainbow, Knife buttons.
+    std::array<engine::Ref<engine::GameObject>, 4> buttons_;
+};
+
+}  // namespace content

@@ -1,0 +1,79 @@
+// The scripted player through the real executable: thirteen levels from level 1 back to level 1
+// with no error line, and a run cut short reported as a failure.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+    int status = -1;
+    std::string out;  // stdout and stderr
+};
+
+GameRun RunGame(const std::string& args) {
+    GameRun r;
+    const std::string cmd = std::string(JJ_GAME_EXE) + " " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    const int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+double ChildrenCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+class Autoplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("jj-autoplay-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(Autoplay, ThirteenLevelsInOrderBackToLevelOneWithoutAnError) {
+    const double cpu0 = ChildrenCpuSeconds();
+    const GameRun r = RunGame("--headless --autoplay --levels 13 --seed 7 --data-dir " + dir.string());
+    const double cpu = ChildrenCpuSeconds() - cpu0;
+    EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("(^|\n)autoplay: passed 13 levels in ([0-9]+) frames\n")));
+    EXPECT_EQ(r.out.find("error:"), std::string::npos);
+    // Every level once, in order, and level 1 again at the end.
+    std::string starts;
+    const std::regex start("Level ([0-9]+) starts");
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), start); it != std::sregex_iterator(); ++it)
+        starts += (*it)[1].str() + " ";
+    EXPECT_EQ(starts, "1 2 3 4 5 6 7 8 9 10 11 12 13 1 ");
+    RecordProperty("frames", m[2].str());
+    RecordProperty("cpu_seconds", std::to_string(cpu));
+    std::printf("autoplay of 13 levels: %s frames, %.1f s CPU\n", m[2].str().c_str(), cpu);
+}
+
+TEST_F(Autoplay, ARunCutShortFailsWithAReason) {
+    const GameRun r = RunGame("--headless --autoplay --levels 2 --frames 120 --seed 7 --data-dir " + dir.string());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("error: autoplay: stopped after passing 0 of 2 levels"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("autoplay: passed"), std::string::npos);
+}
+
+}  // namespace
