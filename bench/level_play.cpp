@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "content/level/AutoTapper.h"
+#include "content/autoplay/AutoPlayer.h"
 #include "content/level/GameScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -50,7 +50,7 @@ void BM_LevelPlay(benchmark::State& state) {
         RenderSystem::Get().UseRecorder(1080, 1920, false);
         content::RegisterGameContent();
         SceneManager::LoadScene(content::kGameScene);
-        auto* tapper = GameObject::Create("AutoTapper")->AddComponent<content::AutoTapper>();
+        auto* tapper = GameObject::Create("AutoPlayer")->AddComponent<content::AutoPlayer>();
         tapper->interval = 0.5f;
         const int startLevel = GameData::I().lv;
         const double cpu0 = CpuSeconds();

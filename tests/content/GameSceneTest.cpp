@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "behaviours/BhvAtlasFrame.h"
-#include "content/level/AutoTapper.h"
+#include "content/autoplay/AutoPlayer.h"
 #include "content/level/BoardPrefabs.h"
 #include "content/level/GameScene.h"
 #include "content/level/ThemePrefabs.h"
@@ -163,7 +163,7 @@ TEST_F(GameSceneTest, SceneHoldsCameraBoardPoolsAndHud) {
 TEST_F(GameSceneTest, APlayersTapOnAFruitInTheJarCollectsItsGroup) {
     RunFor(5);  // the fill has settled
     int size = 0;
-    GameObject* fruit = content::AutoTapper::LargestGroupFruit(&size);
+    GameObject* fruit = content::AutoPlayer::LargestGroupFruit(&size);
     ASSERT_NE(fruit, nullptr);
     LogCapture log;
     jjtest::Tap(fruit);  // through the camera, the topmost collider and SpriteClick
@@ -268,7 +268,7 @@ TEST_F(GameSceneTest, FullJarsHoldTheirFruitsBelowTheRim) {
 TEST_F(GameSceneTest, ScriptedPlayerPassesALevelAndTheNextOneStarts) {
     int passed = 0;
     GlobalEvent::Addlistener(GlobalEvents::UIPassLvPopUp_Show, VellEvents::GlobalDelegate<>::Keyed(this, "passed", [&] { ++passed; }));
-    auto* tapper = GameObject::Create("AutoTapper")->AddComponent<content::AutoTapper>();
+    auto* tapper = GameObject::Create("AutoPlayer")->AddComponent<content::AutoPlayer>();
     tapper->startDelay = 1.5f;
     tapper->interval = 0.3f;
     for (int i = 0; i < 60 * 180 && passed == 0; ++i) Frames(1);
@@ -303,7 +303,7 @@ TEST_F(GameSceneTest, ScriptedPlayerPassesALevelAndTheNextOneStarts) {
 namespace {
 
 TEST_F(GameSceneTest, ScriptedPlayerAlsoMovesOnFromTheLevelPassedPopup) {
-    auto* tapper = GameObject::Create("AutoTapper")->AddComponent<content::AutoTapper>();
+    auto* tapper = GameObject::Create("AutoPlayer")->AddComponent<content::AutoPlayer>();
     tapper->startDelay = 1.5f;
     tapper->interval = 0.3f;
     for (int i = 0; i < 60 * 180 && GameData::I().lv == 0; ++i) Frames(1);

@@ -37,7 +37,9 @@
 #include "services/pool/EasyPoolMgr.h"
 #include "support/EngineFixture.h"
 #include "ui/framework/UIManager.h"
+#include "engine/ui/Button.h"
 #include "ui/screens/UIPassLvAmn.h"
+#include "ui/screens/UIPassLvPopUp.h"
 
 namespace {
 
@@ -70,7 +72,8 @@ protected:
         VellUtils::MyRandom::SetSeed(99);
         Audio::Init(AudioMode::Silent);
         Audio::ClearPlayHistory();
-        ASSERT_TRUE(RenderSystem::Get().UseOffscreen(1080, 1920));
+        // Frames are only recorded; a picture switches to the software renderer for its frame.
+        RenderSystem::Get().UseRecorder(1080, 1920, false);
         content::RegisterGameContent();
         SceneManager::LoadScene(content::kGameScene);
         gLog = &events;
@@ -107,9 +110,11 @@ protected:
         const auto dir = std::getenv("JJ_SHOT_DIR") ? std::filesystem::path(std::getenv("JJ_SHOT_DIR"))
                                                     : std::filesystem::temp_directory_path();
         const auto file = (dir / name).string();
+        EXPECT_TRUE(RenderSystem::Get().UseOffscreen(1080, 1920));
         RenderSystem::Get().RequestScreenshot(file);
         Frames(1);
         EXPECT_EQ(RenderSystem::Get().lastScreenshot(), file);
+        RenderSystem::Get().UseRecorder(1080, 1920, false);
         return file;
     }
     // Mean brightness of a world region's pixels in a written picture.
@@ -212,12 +217,25 @@ TEST_F(LevelEnd, FromTheLastDropToTheNextLevelsStart) {
     for (const auto& h : history) flights += h.clip == "lightFly";
     EXPECT_GT(flights, 0);
 
-    // The bomb phase empties the board and the level is passed; the next starts a second later.
-    for (int i = 0; i < 60 * 30 && events["start"].empty(); ++i) Frames(1);
+    // The bomb phase empties the board and the level is passed: its popup opens.
+    for (int i = 0; i < 60 * 30 && events["passed"].empty(); ++i) Frames(1);
     ASSERT_EQ(events["passed"].size(), 1u);
-    ASSERT_EQ(events["start"].size(), 1u);
-    EXPECT_NEAR(events["start"][0] - events["passed"][0], 1.0, 2 * kFrame);
     EXPECT_GT(events["passed"][0], completeAt + 2.7);
+    EXPECT_TRUE(events["start"].empty());
+    EXPECT_EQ(FruitItemCtrl::I().fruitNum, 0);
+    EXPECT_TRUE(PropCtrl::I().mBombList.empty());
+
+    // The player presses "btnNext"; the next level starts once the popup has left.
+    RunFor(1);
+    auto* pop = ui->gameObject()->GetComponentInChildren<UIPassLvPopUp>();
+    ASSERT_NE(pop, nullptr);
+    Transform* next = pop->transform()->Find("content/btnNext");
+    ASSERT_NE(next, nullptr);
+    const double pressedAt = Time::time();
+    next->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    for (int i = 0; i < 60 * 5 && events["start"].empty(); ++i) Frames(1);
+    ASSERT_EQ(events["start"].size(), 1u);
+    EXPECT_GT(events["start"][0], pressedAt);
     EXPECT_EQ(GameData::I().lv, 1);
     EXPECT_FALSE(game.isTaskComplete);
     EXPECT_FALSE(game.isBombState);

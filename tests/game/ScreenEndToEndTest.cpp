@@ -11,7 +11,7 @@
 #endif
 
 #include "ScreenTestSupport.h"
-#include "content/level/AutoTapper.h"
+#include "content/autoplay/AutoPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -127,7 +127,7 @@ TEST_F(ScreenEndToEndTest, PassesLevelOneByClicksAndReachesLevelTwo) {
     int clicks = 0;
     for (double t = 0; t < 240 && !UIManager::Instance->IsWindowOpen<UIPassLvPopUp>(); t += 0.4) {
         if (!App::GameCtrl().isTaskComplete && !hud->goPropRainbow->GetComponent<PropItem>()->mIsDie) {
-            if (GameObject* fruit = content::AutoTapper::LargestGroupFruit()) {
+            if (GameObject* fruit = content::AutoPlayer::LargestGroupFruit()) {
                 ClickObject(fruit);
                 ++clicks;
             }

@@ -3,12 +3,13 @@
 #include <set>
 #include <vector>
 
-#include "content/props/PropPrefabs.h"
 #include "data/DataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerEvent.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/level/FruitItem.h"
 #include "game/level/FruitItemCtrl.h"
@@ -21,6 +22,7 @@
 #include "game/props/PropItem.h"
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
+#include "ui/screens/UIPassLvPopUp.h"
 
 using engine::GameObject;
 using VellEvents::GlobalEvent;
@@ -45,14 +47,51 @@ bool Tap(GameObject* target) {
     return true;
 }
 
-// The board component that hosts the sequences a tap starts.
-engine::Component* BoardHost() {
-    GameObject* cups = NodeRecordCtrl::I().cupRoot.Get();
-    engine::Transform* board = cups ? cups->transform()->parent() : nullptr;
-    return board ? board->gameObject()->GetComponent<Game>() : nullptr;
+engine::Button* FindButton(engine::Transform* t, const std::string& name) {
+    if (t->gameObject()->name() == name) {
+        if (auto* b = t->gameObject()->GetComponent<engine::Button>()) return b;
+    }
+    for (engine::Transform* child : t->children()) {
+        if (engine::Button* b = FindButton(child, name)) return b;
+    }
+    return nullptr;
+}
+
+// The first fruit of the largest live group, among the kinds an open task needs when
+// taskKindsOnly; groups of at least minSize only.
+GameObject* LargestGroup(bool taskKindsOnly, std::size_t minSize, std::size_t* size) {
+    FruitItemCtrl& field = FruitItemCtrl::I();
+    GameCtrl& game = GameCtrl::I();
+    std::set<GameObject*> seen;
+    GameObject* best = nullptr;
+    std::size_t bestSize = minSize > 0 ? minSize - 1 : 0;
+    for (GameObject* g : field.GetAllFruit()) {
+        auto* fruit = g->GetComponent<FruitItem>();
+        if (!fruit || fruit->isDie() || !g->activeInHierarchy() || seen.count(g)) continue;
+        if (taskKindsOnly) {
+            bool open = false;
+            for (const S_TaskInfo& t : game.taskInfo) open = open || (t.typeId == fruit->typeId && t.leftNum > 0);
+            if (!open) continue;
+        }
+        const std::vector<GameObject*> group = field.GetTargetGroup(g);
+        seen.insert(group.begin(), group.end());
+        if (group.size() > bestSize) {
+            bestSize = group.size();
+            best = g;
+        }
+    }
+    if (size) *size = best ? bestSize : 0;
+    return best;
 }
 
 }  // namespace
+
+GameObject* AutoPlayer::LargestGroupFruit(int* size) {
+    std::size_t n = 0;
+    GameObject* best = LargestGroup(false, 1, &n);
+    if (size) *size = static_cast<int>(n);
+    return best;
+}
 
 void AutoPlayer::Awake() {
     startFrame_ = engine::Time::frameCount();
@@ -100,36 +139,42 @@ void AutoPlayer::Update() {
     }
     if (now < next_) return;
     next_ = now + interval;
+    if (PressNextLevel(now)) return;
     // Once the tasks are complete the end of the level runs by itself.
     if (GameCtrl::I().isTaskComplete) return;
-    FindOrMakeButtons();
+    FindButtons();
     ++moves_;
     if (propEvery > 0 && moves_ % propEvery == 0 && UseProp()) return;
     if (TapBomb() || TapGroup(true) || TapGroup(false)) return;
     UseProp();
 }
 
-void AutoPlayer::FindOrMakeButtons() {
-    bool all = true;
-    for (const auto& b : buttons_) all = all && b;
-    if (all) return;
+void AutoPlayer::FindButtons() {
     engine::Canvas* canvas = NodeRecordCtrl::I().canvasGame.Get();
     if (!canvas) return;
-    std::vector<PropItem*> found = canvas->gameObject()->GetComponentsInChildren<PropItem>(true);
-    for (std::size_t i = 0; i < kButtonKinds.size(); ++i) {
-        if (buttons_[i]) continue;
-        for (PropItem* p : found) {
-            if (p->gameObject()->name() == kButtonNames[i]) buttons_[i] = p->gameObject();
+    for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
+        if (!buttons_[i]) {
+            if (engine::Button* b = FindButton(canvas->transform(), kButtonNames[i])) buttons_[i] = b->gameObject();
         }
-        if (buttons_[i]) continue;
-        // No HUD yet: a stand-in where the HUD's prop bar goes.
-        const float x = -390.f + 260.f * static_cast<float>(i);
-        GameObject* b = BuildPropButton(kButtonKinds[i], canvas->transform(), {x, -860});
-        buttons_[i] = b;
-        NodeRecordCtrl& nodes = NodeRecordCtrl::I();
-        if (kButtonKinds[i] == E_PropType::Bomb_Circle && !nodes.goPropBomb) nodes.goPropBomb = b;
-        if (kButtonKinds[i] == E_PropType::Rainbow && !nodes.goPropRainbow) nodes.goPropRainbow = b;
     }
+}
+
+bool AutoPlayer::PressNextLevel(double now) {
+    UIPassLvPopUp* popup = nullptr;
+    for (GameObject* root : engine::SceneManager::GetActiveScene().roots()) {
+        if (!popup) popup = root->GetComponentInChildren<UIPassLvPopUp>();
+    }
+    if (!popup) {
+        popupSince_ = -1;
+        return false;
+    }
+    if (popupSince_ < 0) popupSince_ = now;
+    if (now - popupSince_ < popupWait) return true;
+    if (engine::Button* next = FindButton(popup->transform(), "btnNext")) {
+        next->onClick.Invoke();
+        ++nextPresses;
+    }
+    return true;
 }
 
 bool AutoPlayer::TapBomb() {
@@ -145,16 +190,15 @@ bool AutoPlayer::TapBomb() {
 }
 
 bool AutoPlayer::UseProp() {
-    engine::Component* host = BoardHost();
-    if (!host) return false;
     DataManager& data = DataManager::Instance();
     for (std::size_t k = 0; k < kPropTurns.size(); ++k) {
         const std::size_t i = kPropTurns[(propTurn_ + k) % kPropTurns.size()];
         GameObject* button = buttons_[i].Get();
         auto* prop = button ? button->GetComponent<PropItem>() : nullptr;
-        if (!prop || prop->isDie() || data.GetPropNumByType(kButtonKinds[i]) <= 0) continue;
+        auto* press = button ? button->GetComponent<engine::Button>() : nullptr;
+        if (!prop || !press || prop->isDie() || data.GetPropNumByType(kButtonKinds[i]) <= 0) continue;
         propTurn_ = (propTurn_ + k + 1) % kPropTurns.size();
-        GameCtrl::I().HandleClick_propItem(host, button);
+        press->onClick.Invoke();
         ++propUses;
         return true;
     }
@@ -162,26 +206,8 @@ bool AutoPlayer::UseProp() {
 }
 
 bool AutoPlayer::TapGroup(bool taskKindsOnly) {
-    FruitItemCtrl& field = FruitItemCtrl::I();
-    GameCtrl& game = GameCtrl::I();
-    std::set<GameObject*> seen;
-    GameObject* best = nullptr;
-    std::size_t bestSize = 1;
-    for (GameObject* g : field.GetAllFruit()) {
-        auto* fruit = g->GetComponent<FruitItem>();
-        if (!fruit || fruit->isDie() || !g->activeInHierarchy() || seen.count(g)) continue;
-        if (taskKindsOnly) {
-            bool open = false;
-            for (const S_TaskInfo& t : game.taskInfo) open = open || (t.typeId == fruit->typeId && t.leftNum > 0);
-            if (!open) continue;
-        }
-        const std::vector<GameObject*> group = field.GetTargetGroup(g);
-        seen.insert(group.begin(), group.end());
-        if (group.size() > bestSize) {
-            bestSize = group.size();
-            best = g;
-        }
-    }
+    // A lone fruit bursts too, but only a group moves the board on.
+    GameObject* best = LargestGroup(taskKindsOnly, 2, nullptr);
     if (!best || !Tap(best)) return false;
     ++taps;
     return true;

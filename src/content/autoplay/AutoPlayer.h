@@ -1,9 +1,10 @@
 #pragma once
 // The scripted player of the game scene: it plays level after level as a player would, through
 // the same entry points a player's taps reach. Every `interval` seconds while a level runs it
-// sets off a board bomb if there is one, now and then uses an inventory prop the inventory
-// allows (through prop buttons like the HUD's, stand-ins when the scene has none), and otherwise
-// taps the largest group of a kind a task still needs (or any group, to move the board on).
+// sets off a board bomb if there is one, now and then presses one of the HUD's prop buttons the
+// inventory allows, and otherwise taps the largest group of a kind a task still needs (or any
+// group, to move the board on). With the level passed popup open it presses its "btnNext" once
+// the popup has shown for `popupWait` seconds.
 //
 // With `levels` > 0 it finishes once that many levels are passed and the next one has started,
 // and asks the frame loop to end. A level that does not end within levelTimeLimit seconds of
@@ -29,12 +30,14 @@ public:
     float levelTimeLimit = 600.f;
     // Every propEvery-th move tries an inventory prop first.
     int propEvery = 5;
+    float popupWait = 2.f;
 
     // ---- progress ----
     int passed = 0;
     int taps = 0;
     int bombTaps = 0;
     int propUses = 0;
+    int nextPresses = 0;
     bool finished = false;
     bool failed = false;
     // Frames from the player's creation to its finish.
@@ -47,11 +50,15 @@ public:
 
     // The line a finished run reports.
     std::string Summary() const;
+    // The first fruit of the largest live group (ties: the first found); nullptr on an empty board.
+    static engine::GameObject* LargestGroupFruit(int* size = nullptr);
 
 private:
     void OnPassed();
     void OnGameStart();
-    void FindOrMakeButtons();
+    void FindButtons();
+    // True while the level passed popup is open (no other move then).
+    bool PressNextLevel(double now);
     bool TapBomb();
     bool UseProp();
     bool TapGroup(bool taskKindsOnly);
@@ -61,6 +68,7 @@ private:
     std::uint64_t startFrame_ = 0;
     double next_ = -1;
     double levelStart_ = 0;
+    double popupSince_ = -1;
     bool nextLevelStarted_ = false;
     int moves_ = 0;
     std::size_t propTurn_ = 0;
