@@ -1,12 +1,14 @@
 // The end of a level in the real game scene: the last drop completes the tasks, the celebration
-// window plays, trails turn the bomb points into bombs, the bomb phase empties the board and the
-// next level starts. Pictures of a blast in progress and of the bomb shower are written (set
-// JJ_SHOT_DIR to keep them).
+// window plays, trails turn the bomb points into bombs, the bomb phase empties the board, the
+// level passed popup opens and its "btnNext" starts the next level. Pictures of a blast in
+// progress and of the bomb shower are written (set JJ_SHOT_DIR to keep them).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+
+#include <unistd.h>
 
 #include "content/level/GameScene.h"
 #include "content/props/PassLvAmnPrefab.h"
@@ -18,8 +20,10 @@
 #include "engine/core/Prefab.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "game/level/FruitItem.h"
 #include "game/level/FruitItemCtrl.h"
 #include "game/level/GameCtrl.h"
@@ -37,9 +41,7 @@
 #include "services/pool/EasyPoolMgr.h"
 #include "support/EngineFixture.h"
 #include "ui/framework/UIManager.h"
-#include "engine/ui/Button.h"
 #include "ui/screens/UIPassLvAmn.h"
-#include "ui/screens/UIPassLvPopUp.h"
 
 namespace {
 
@@ -70,9 +72,13 @@ protected:
         Forget();
         GlobalEvent::Dispose();
         VellUtils::MyRandom::SetSeed(99);
+        // Saved data of its own: a first start of the day, with the daily props.
+        dir = std::filesystem::temp_directory_path() / ("jj-levelend-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(Prefs::Open(dir));
         Audio::Init(AudioMode::Silent);
         Audio::ClearPlayHistory();
-        // Frames are only recorded; a picture switches to the software renderer for its frame.
+        // Drawn for real only for the pictures; the recorder takes the other frames.
         RenderSystem::Get().UseRecorder(1080, 1920, false);
         content::RegisterGameContent();
         SceneManager::LoadScene(content::kGameScene);
@@ -84,6 +90,8 @@ protected:
         EngineTest::TearDown();
         gLog = nullptr;
         Audio::Shutdown();
+        Prefs::Close();
+        std::filesystem::remove_all(dir);
         GlobalEvent::Dispose();
         Prefabs::ForgetLoaded();
         Forget();
@@ -142,6 +150,7 @@ protected:
         if (!std::getenv("JJ_SHOT_DIR")) std::filesystem::remove(file);
     }
 
+    std::filesystem::path dir;
     std::map<std::string, std::vector<double>> events;
     static inline std::map<std::string, std::vector<double>>* gLog = nullptr;
 };
@@ -217,25 +226,22 @@ TEST_F(LevelEnd, FromTheLastDropToTheNextLevelsStart) {
     for (const auto& h : history) flights += h.clip == "lightFly";
     EXPECT_GT(flights, 0);
 
-    // The bomb phase empties the board and the level is passed: its popup opens.
+    // The bomb phase empties the board and the level is passed; its popup's "btnNext" starts the
+    // next level.
     for (int i = 0; i < 60 * 30 && events["passed"].empty(); ++i) Frames(1);
     ASSERT_EQ(events["passed"].size(), 1u);
     EXPECT_GT(events["passed"][0], completeAt + 2.7);
-    EXPECT_TRUE(events["start"].empty());
-    EXPECT_EQ(FruitItemCtrl::I().fruitNum, 0);
     EXPECT_TRUE(PropCtrl::I().mBombList.empty());
-
-    // The player presses "btnNext"; the next level starts once the popup has left.
+    EXPECT_EQ(NodeRecordCtrl::I().fruitContainer->transform()->childCount(), 0);
     RunFor(1);
-    auto* pop = ui->gameObject()->GetComponentInChildren<UIPassLvPopUp>();
-    ASSERT_NE(pop, nullptr);
-    Transform* next = pop->transform()->Find("content/btnNext");
+    Button* next = nullptr;
+    for (Button* b : ui->gameObject()->GetComponentsInChildren<Button>(false))
+        if (b->gameObject()->name() == "btnNext") next = b;
     ASSERT_NE(next, nullptr);
-    const double pressedAt = Time::time();
-    next->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(events["start"].empty());
+    next->Press();
     for (int i = 0; i < 60 * 5 && events["start"].empty(); ++i) Frames(1);
     ASSERT_EQ(events["start"].size(), 1u);
-    EXPECT_GT(events["start"][0], pressedAt);
     EXPECT_EQ(GameData::I().lv, 1);
     EXPECT_FALSE(game.isTaskComplete);
     EXPECT_FALSE(game.isBombState);

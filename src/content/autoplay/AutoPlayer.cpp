@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerEvent.h"
-#include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,7 +21,9 @@
 #include "game/props/PropItem.h"
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
+#include "ui/framework/UIManager.h"
 #include "ui/screens/UIPassLvPopUp.h"
+#include "ui/screens/UITaskTipPopUp.h"
 
 using engine::GameObject;
 using VellEvents::GlobalEvent;
@@ -137,9 +138,11 @@ void AutoPlayer::Update() {
              std::to_string(static_cast<int>(levelTimeLimit)) + " s");
         return;
     }
+    if (PressNextLevel(now)) return;
+    // The task tip closes itself; the board waits under it.
+    if (UIManager* ui = UIManager::Instance.Get(); ui && ui->IsWindowOpen<UITaskTipPopUp>()) return;
     if (now < next_) return;
     next_ = now + interval;
-    if (PressNextLevel(now)) return;
     // Once the tasks are complete the end of the level runs by itself.
     if (GameCtrl::I().isTaskComplete) return;
     FindButtons();
@@ -160,19 +163,20 @@ void AutoPlayer::FindButtons() {
 }
 
 bool AutoPlayer::PressNextLevel(double now) {
-    UIPassLvPopUp* popup = nullptr;
-    for (GameObject* root : engine::SceneManager::GetActiveScene().roots()) {
-        if (!popup) popup = root->GetComponentInChildren<UIPassLvPopUp>();
-    }
-    if (!popup) {
+    UIManager* ui = UIManager::Instance.Get();
+    if (!ui || !ui->IsWindowOpen<UIPassLvPopUp>()) {
         popupSince_ = -1;
         return false;
     }
     if (popupSince_ < 0) popupSince_ = now;
     if (now - popupSince_ < popupWait) return true;
-    if (engine::Button* next = FindButton(popup->transform(), "btnNext")) {
-        next->onClick.Invoke();
+    popupSince_ = now;  // pressed again after another wait if the popup stays
+    auto* popup = ui->gameObject()->GetComponentInChildren<UIPassLvPopUp>();
+    if (engine::Button* next = popup ? FindButton(popup->transform(), "btnNext") : nullptr) {
+        next->Press();
         ++nextPresses;
+    } else {
+        engine::Log::Warning("autoplay: the level passed popup has no btnNext");
     }
     return true;
 }
@@ -198,7 +202,7 @@ bool AutoPlayer::UseProp() {
         auto* press = button ? button->GetComponent<engine::Button>() : nullptr;
         if (!prop || !press || prop->isDie() || data.GetPropNumByType(kButtonKinds[i]) <= 0) continue;
         propTurn_ = (propTurn_ + k + 1) % kPropTurns.size();
-        press->onClick.Invoke();
+        press->Press();
         ++propUses;
         return true;
     }

@@ -3,8 +3,8 @@
 // the same entry points a player's taps reach. Every `interval` seconds while a level runs it
 // sets off a board bomb if there is one, now and then presses one of the HUD's prop buttons the
 // inventory allows, and otherwise taps the largest group of a kind a task still needs (or any
-// group, to move the board on). With the level passed popup open it presses its "btnNext" once
-// the popup has shown for `popupWait` seconds.
+// group, to move the board on). It waits while the task tip shows, and with the level passed
+// popup open it presses its "btnNext" once the popup has shown for `popupWait` seconds.
 //
 // With `levels` > 0 it finishes once that many levels are passed and the next one has started,
 // and asks the frame loop to end. A level that does not end within levelTimeLimit seconds of

@@ -203,7 +203,7 @@ void RegisterPassLvAmnPrefab() {
 }
 
 UIManager* AddPropWindows(Canvas& canvas) {
-    // The scene is built dormant, so the manager the screens made has no Instance yet: find it.
+    // The scene's manager may not be awake yet (a layer still being filled), so look for it.
     UIManager* manager = canvas.gameObject()->GetComponentInChildren<UIManager>(true);
     if (!manager) manager = UIManager::Instance.Get();
     if (!manager) {

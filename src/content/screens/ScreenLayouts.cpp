@@ -1,4 +1,5 @@
 #include "content/screens/ScreenLayouts.h"
+#include "content/props/PropPrefabs.h"
 
 #include <array>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/props/BhvParticle.h"
+#include "game/props/BombItem.h"
 #include "game/props/PropItem.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopAnimate.h"
@@ -339,7 +341,9 @@ GameObject* BuildScreens(Canvas* canvas, Camera* camera, GameObject* cupCounters
         Image* icon = Img("icon", b->transform(), {0, 4}, {128, 128}, p.icon);
         Img("badge", b->transform(), {62, 62}, {76, 76}, "badge", true, Color::FromBytes(230, 60, 60));
         ui->txtPropArr[static_cast<std::size_t>(i)] = Label("txtNum", b->transform(), "0", {62, 64}, {76, 60}, 40);
-        b->gameObject()->AddComponent<PropItem>()->propType = p.type;
+        // The circle bomb's button carries the bomb itself: its areas are the thrown bomb's blast.
+        if (p.type == E_PropType::Bomb_Circle) SetupCircleBomb(*b->gameObject()->AddComponent<BombItem>());
+        else b->gameObject()->AddComponent<PropItem>()->propType = p.type;
         if (p.type == E_PropType::Bomb_Circle) {
             auto* blink = icon->gameObject()->AddComponent<BhvColorAllInOne>();
             blink->isEnable = false;

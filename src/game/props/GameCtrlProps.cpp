@@ -217,13 +217,12 @@ void GameCtrl::HandleProp_bombCircle(engine::Component* monoCtrl, BombItem* bomb
         if (auto pick = MyRandom::List(all)) fruit = *pick;
     }
     if (!fruit || !bombItem) {
-        // Nothing to aim at: no throw, the button is free again and the prop is not used up.
-        engine::Log::Info("HandleProp_bombCircle: no fruit on the board, nothing thrown");
+        // No throw: the button is free again and the prop is not used up.
+        if (!bombItem) engine::Log::Warning("HandleProp_bombCircle: the button carries no BombItem, nothing thrown");
+        else engine::Log::Info("HandleProp_bombCircle: no fruit on the board, nothing thrown");
         GlobalEvent::Dispatcher(GlobalEvents::UIProp_BombCircle_PS, false);
-        if (bombItem) {
-            PropCtrl::I().RecycleProp(bombItem);
-            DataManager::Instance().PropDirty(E_PropType::Bomb_Circle, 1);
-        }
+        if (bombItem) PropCtrl::I().RecycleProp(bombItem);
+        DataManager::Instance().PropDirty(E_PropType::Bomb_Circle, 1);
         return;
     }
     NodeRecordCtrl& nodes = NodeRecordCtrl::I();
