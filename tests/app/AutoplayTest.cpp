@@ -50,23 +50,33 @@ protected:
     fs::path dir;
 };
 
-TEST_F(Autoplay, ThirteenLevelsInOrderBackToLevelOneWithoutAnError) {
+// All thirteen levels and level 1 again; the sanitizer build, several times slower, plays the
+// first four (its memory checks see the same code paths).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLevels = 4;
+#else
+constexpr int kLevels = 13;
+#endif
+
+TEST_F(Autoplay, PlaysTheLevelsInOrderWithoutAnError) {
     const double cpu0 = ChildrenCpuSeconds();
-    const GameRun r = RunGame("--headless --autoplay --levels 13 --seed 7 --data-dir " + dir.string());
+    const std::string n = std::to_string(kLevels);
+    const GameRun r = RunGame("--headless --autoplay --levels " + n + " --seed 7 --data-dir " + dir.string());
     const double cpu = ChildrenCpuSeconds() - cpu0;
     EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("(^|\n)autoplay: passed 13 levels in ([0-9]+) frames\n")));
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("(^|\n)autoplay: passed " + n + " levels in ([0-9]+) frames\n")));
     EXPECT_EQ(r.out.find("error:"), std::string::npos);
-    // Every level once, in order, and level 1 again at the end.
-    std::string starts;
+    // Every level once, in order, then the one after the last (level 1 after level 13).
+    std::string starts, expected;
     const std::regex start("Level ([0-9]+) starts");
     for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), start); it != std::sregex_iterator(); ++it)
         starts += (*it)[1].str() + " ";
-    EXPECT_EQ(starts, "1 2 3 4 5 6 7 8 9 10 11 12 13 1 ");
+    for (int i = 0; i <= kLevels; ++i) expected += std::to_string(i % 13 + 1) + " ";
+    EXPECT_EQ(starts, expected);
     RecordProperty("frames", m[2].str());
     RecordProperty("cpu_seconds", std::to_string(cpu));
-    std::printf("autoplay of 13 levels: %s frames, %.1f s CPU\n", m[2].str().c_str(), cpu);
+    std::printf("autoplay of %d levels: %s frames, %.1f s CPU\n", kLevels, m[2].str().c_str(), cpu);
 }
 
 TEST_F(Autoplay, ARunCutShortFailsWithAReason) {
