@@ -45,8 +45,11 @@ void RunFinish(const WebContent::Finish& finish, const engine::HttpResponse& res
 }
 
 engine::Routine AwaitRequest(RequestGuard guard, WebContent::Finish finish) {
-    engine::HttpHandle h = guard.handle();
-    co_await engine::Until([h] { return h->IsDone(); });
+    const engine::HttpHandle& h = guard.handle();
+    // A plain pointer: g++ 12 mishandles the lifetime of non-trivial captures in a co_await
+    // operand, and the guard keeps the request alive for as long as the routine waits.
+    const engine::HttpRequest* request = h.get();
+    co_await engine::Until([request] { return request->IsDone(); });
     // A request cancelled by someone else has no answer to give.
     if (h->Response().result == engine::HttpResult::Cancelled) co_return;
     RunFinish(finish, h->Response());
