@@ -19,7 +19,7 @@
 #include "platform/AssetBundle.h"
 #include "platform/C_WebRequest.h"
 #include "platform/DownloadManager.h"
-#include "platform_web/WebTestServer.h"
+#include "support/TestHttpServer.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +27,7 @@ using engine::HttpResponse;
 using engine::HttpResult;
 using engine::LogCapture;
 using engine::LogLevel;
-using Reply = jjtest::WebTestServer::Reply;
+using Reply = jjtest::TestHttpServer::Reply;
 
 namespace {
 
@@ -95,7 +95,7 @@ protected:
 
     C_WebRequest& Web() { return *C_WebRequest::Instance(); }
 
-    jjtest::WebTestServer server_;
+    jjtest::TestHttpServer server_;
     fs::path dir_, downloads_;
 };
 

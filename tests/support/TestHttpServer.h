@@ -1,8 +1,12 @@
 #pragma once
-// A small HTTP/1.1 server on 127.0.0.1 for the web request tests: one thread, one answer per
-// connection. Answers come from a table of routes set by the test; "/hang" reads the request and
-// never answers; "/echo" answers with the method, the content type and the body it was sent;
-// any other path is a 404. The last request to each path is kept for the test to read.
+// A small HTTP/1.1 server on 127.0.0.1 for the HTTP client and web request tests: one thread,
+// one answer per connection. Answers come from a table of routes set by the test, then these:
+//   /hang          reads the request and never answers
+//   /echo          200 with the method, the content type and the body it was sent
+//   /bytes/N       200 with N bytes 'b'
+//   /redirect/N    302 to /redirect/N-1; /redirect/0 answers 200 "arrived"
+//   /to-file       302 to file:///etc/hostname
+// Any other path is a 404. The last request to each path is kept for the test to read.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -16,23 +20,28 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace jjtest {
 
-class WebTestServer {
+class TestHttpServer {
 public:
     struct Reply {
+        Reply() = default;
+        Reply(std::string s, std::string type, std::string b, std::string extra = {})
+            : status(std::move(s)), contentType(std::move(type)), body(std::move(b)), headers(std::move(extra)) {}
         std::string status = "200 OK";
         std::string contentType = "application/octet-stream";
         std::string body;
+        std::string headers;  // extra header lines, each ending in "\r\n"
     };
 
     struct Received {
         std::string method, contentType, body;
     };
 
-    WebTestServer() {
+    TestHttpServer() {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         int yes = 1;
         setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -46,7 +55,7 @@ public:
         port_ = ntohs(addr.sin_port);
         thread_ = std::thread([this] { Run(); });
     }
-    ~WebTestServer() {
+    ~TestHttpServer() {
         stop_ = true;
         thread_.join();
         for (int fd : held_) close(fd);
@@ -122,21 +131,27 @@ private:
             return;
         }
         Reply reply;
-        if (path == "/echo") {
-            reply.contentType = "text/plain";
-            reply.body = method + "\n" + Header(head, "Content-Type") + "\n" + body;
+        std::unique_lock lock(mutex_);
+        auto it = routes_.find(path);
+        if (it != routes_.end()) {
+            reply = it->second;
+        } else if (path == "/echo") {
+            reply = {"200 OK", "text/plain", method + "\n" + Header(head, "Content-Type") + "\n" + body, ""};
+        } else if (path.rfind("/bytes/", 0) == 0) {
+            reply = {"200 OK", "text/plain", std::string(std::stoul(path.substr(7)), 'b'), ""};
+        } else if (path.rfind("/redirect/", 0) == 0) {
+            const int n = std::stoi(path.substr(10));
+            if (n > 0) reply = {"302 Found", "text/plain", "moving", "Location: /redirect/" + std::to_string(n - 1) + "\r\n"};
+            else reply = {"200 OK", "text/plain", "arrived", ""};
+        } else if (path == "/to-file") {
+            reply = {"302 Found", "text/plain", "", "Location: file:///etc/hostname\r\n"};
         } else {
-            std::lock_guard lock(mutex_);
-            auto it = routes_.find(path);
-            if (it != routes_.end()) {
-                reply = it->second;
-            } else {
-                reply = {"404 Not Found", "text/html", "<html>not here</html>"};
-            }
+            reply = {"404 Not Found", "text/html", "<html>not here</html>", ""};
         }
+        lock.unlock();
         const std::string out = "HTTP/1.1 " + reply.status + "\r\nContent-Type: " + reply.contentType +
-                                "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                                "\r\nConnection: close\r\n\r\n" + reply.body;
+                                "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\n" +
+                                reply.headers + "Connection: close\r\n\r\n" + reply.body;
         for (size_t sent = 0; sent < out.size();) {
             const ssize_t n = send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
             if (n <= 0) break;
