@@ -1,21 +1,18 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/platform/Http.h"
+#include "support/TestHttpServer.h"
 
 namespace fs = std::filesystem;
 using engine::Http;
@@ -23,140 +20,12 @@ using engine::HttpResult;
 
 namespace {
 
-// A small HTTP/1.1 server on 127.0.0.1 for the client tests. One thread; every answer closes
-// its connection. Routes:
-//   /hello            200 "hello world"
-//   /missing          404 "not here"
-//   /hang             reads the request and never answers
-//   /bytes/N          200 with N bytes
-//   /echo             200 with the method, content type and body of the request
-//   /redirect/N       302 to /redirect/N-1; /redirect/0 answers 200 "arrived"
-//   /to-file          302 to file:///etc/hostname
-class TestServer {
-public:
-    TestServer() {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(listener_, 16);
-        socklen_t len = sizeof addr;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~TestServer() {
-        stop_ = true;
-        thread_.join();
-        for (int fd : held_) close(fd);
-        close(listener_);
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    int Requests() const { return requests_; }
-
-private:
-    void Run() {
-        while (!stop_) {
-            pollfd p{listener_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0) continue;
-            const int fd = accept(listener_, nullptr, nullptr);
-            if (fd < 0) continue;
-            timeval tv{2, 0};
-            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-            Serve(fd);
-        }
-    }
-
-    static std::string Header(const std::string& head, const std::string& name) {
-        std::istringstream in(head);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.size() > name.size() && strncasecmp(line.c_str(), name.c_str(), name.size()) == 0 &&
-                line[name.size()] == ':') {
-                std::string v = line.substr(name.size() + 1);
-                while (!v.empty() && (v.front() == ' ')) v.erase(0, 1);
-                while (!v.empty() && (v.back() == '\r' || v.back() == ' ')) v.pop_back();
-                return v;
-            }
-        }
-        return {};
-    }
-
-    void Serve(int fd) {
-        std::string data;
-        char buf[4096];
-        size_t headEnd;
-        while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
-            const ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) return void(close(fd));
-            data.append(buf, static_cast<size_t>(n));
-        }
-        const std::string head = data.substr(0, headEnd);
-        std::string body = data.substr(headEnd + 4);
-        const size_t length = std::stoul("0" + Header(head, "Content-Length"));
-        while (body.size() < length) {
-            const ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            body.append(buf, static_cast<size_t>(n));
-        }
-        ++requests_;
-        std::istringstream first(head);
-        std::string method, path;
-        first >> method >> path;
-
-        if (path == "/hang") {
-            held_.push_back(fd);
-            return;
-        }
-        std::string status = "200 OK", out, extra;
-        if (path == "/hello") {
-            out = "hello world";
-        } else if (path == "/missing") {
-            status = "404 Not Found";
-            out = "not here";
-        } else if (path.rfind("/bytes/", 0) == 0) {
-            out.assign(std::stoul(path.substr(7)), 'b');
-        } else if (path == "/echo") {
-            out = method + "\n" + Header(head, "Content-Type") + "\n" + body;
-        } else if (path.rfind("/redirect/", 0) == 0) {
-            const int n = std::stoi(path.substr(10));
-            if (n > 0) {
-                status = "302 Found";
-                extra = "Location: /redirect/" + std::to_string(n - 1) + "\r\n";
-                out = "moving";
-            } else {
-                out = "arrived";
-            }
-        } else if (path == "/to-file") {
-            status = "302 Found";
-            extra = "Location: file:///etc/hostname\r\n";
-        } else {
-            status = "404 Not Found";
-        }
-        const std::string reply = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                  std::to_string(out.size()) + "\r\n" + extra + "Connection: close\r\n\r\n" + out;
-        for (size_t sent = 0; sent < reply.size();) {
-            const ssize_t n = send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += static_cast<size_t>(n);
-        }
-        close(fd);
-    }
-
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> requests_{0};
-    std::vector<int> held_;
-    std::thread thread_;
-};
-
 class HttpTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        server_.Route("/hello", {"200 OK", "text/plain", "hello world", ""});
+        server_.Route("/missing", {"404 Not Found", "text/plain", "not here", ""});
+    }
     void TearDown() override { Http::Shutdown(); }
 
     // Pumps like a frame loop until the request is done (bounded, so a fault cannot hang the run).
@@ -181,7 +50,7 @@ protected:
         };
     }
 
-    TestServer server_;
+    jjtest::TestHttpServer server_;
 };
 
 TEST_F(HttpTest, GetAnswersOnceOnTheCallingThread) {

@@ -59,6 +59,27 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
     return std::shared_ptr<Texture>(new Texture(rgba, std::filesystem::path(file).stem().string()));
 }
 
+std::shared_ptr<Texture> Texture::FromMemory(const void* data, std::size_t size, std::string name) {
+    EnsureImageInit();
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+        Log::Warning("Texture: no image data for " + name);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+        Log::Warning("Texture: cannot decode " + name + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = ToRgba(loaded);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::Warning("Texture: cannot convert " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    return std::shared_ptr<Texture>(new Texture(rgba, std::move(name)));
+}
+
 std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     auto file = Resources::Resolve(path, {".png"});
     if (!file) {

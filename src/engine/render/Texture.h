@@ -2,6 +2,7 @@
 // Pixel images that sprites and UI graphics draw from. A texture keeps its pixels on the CPU
 // (RGBA32) so any backend can upload it, and so the headless backends know its size; backends
 // upload lazily and re-upload when the version changes.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ public:
     static std::shared_ptr<Texture> Load(std::string_view path);
     // From a file on disk (no resource lookup, no sharing).
     static std::shared_ptr<Texture> LoadFile(const std::string& file);
+    // Decodes an image file held in memory (a download); nullptr and a log line when it is not one.
+    static std::shared_ptr<Texture> FromMemory(const void* data, std::size_t size, std::string name = {});
     // Takes a copy of the surface's pixels (any format).
     static std::shared_ptr<Texture> FromSurface(const SDL_Surface* surface, std::string name = {});
     // A blank (transparent) texture of the given size, e.g. for text or generated images.
