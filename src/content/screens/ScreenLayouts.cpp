@@ -20,6 +20,7 @@
 #include "game/props/BhvParticle.h"
 #include "game/props/BombItem.h"
 #include "game/props/PropItem.h"
+#include "platform/UITapTapHealthTip.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopAnimate.h"
 #include "ui/screens/UIBhvAmn.h"
@@ -273,12 +274,31 @@ void BuildSettings(GameObject& root) {
     win->txtVersion = Label("txtVersion", content, "V", {0, -420}, {600, 50}, 34, kInk, false);
 }
 
+// The health tip for minors: a long message in a wrapped paragraph over one wide button. Both
+// texts are filled by the window's Open.
+void BuildHealthTip(GameObject& root) {
+    RectTransform* content = PopupFrame(root, {900, 1000}, "健康游戏提示", UIPopAnimate::ANIMATE_STATE::SCALE);
+    auto* win = root.AddComponent<UITapTapHealthTip>();
+    Img("inset", content, {0, 70}, {780, 620}, "panel_inset", true, Color::FromBytes(236, 220, 196));
+    Text* desc = UIFactory::CreateText("txtDesc", content, "", {0, 70}, {700, 560}, 46, kInk);
+    desc->alignment = TextAnchor::MiddleLeft;
+    desc->horizontalOverflow = HorizontalWrapMode::Wrap;
+    desc->verticalOverflow = VerticalWrapMode::Overflow;
+    desc->lineSpacing = 1.15f;
+    desc->raycastTarget = false;
+    Button* sure = SkinButton(UITapTapHealthTip::kSureButton, content, UITapTapHealthTip::kTipBtn, {0, -360},
+                              {460, 150}, "button_green", 60);
+    win->txtDesc = desc;
+    win->txtBtn = sure->transform()->Find("Text")->gameObject()->GetComponent<Text>();
+}
+
 }  // namespace
 
 void RegisterScreenPrefabs() {
     Prefabs::Register(kTaskTipPopUpPrefab, BuildTaskTip);
     Prefabs::Register(kPassLvPopUpPrefab, BuildPassLv);
     Prefabs::Register(kUserSettingPrefab, BuildSettings);
+    Prefabs::Register(kHealthTipPrefab, BuildHealthTip);
 }
 
 GameObject* BuildScreens(Canvas* canvas, Camera* camera, GameObject* cupCounters, GameObject* effectTopRoot) {
@@ -288,7 +308,7 @@ GameObject* BuildScreens(Canvas* canvas, Camera* camera, GameObject* cupCounters
     if (effectTopRoot) windows->SetSiblingIndex(effectTopRoot->transform()->GetSiblingIndex());
     windows->gameObject()->SetActive(false);
     auto* manager = windows->gameObject()->AddComponent<UIManager>();
-    for (const char* path : {kTaskTipPopUpPrefab, kPassLvPopUpPrefab, kUserSettingPrefab})
+    for (const char* path : {kTaskTipPopUpPrefab, kPassLvPopUpPrefab, kUserSettingPrefab, kHealthTipPrefab})
         manager->mTemplateList.emplace_back(Prefabs::Load(path));
 
     RectTransform* hud = UIFactory::CreateRect("UIGameHud", windows);

@@ -2,7 +2,7 @@
 // The game scene's screens, laid out for a 9:16 portrait canvas of 1080 x 1920 reference
 // pixels: the window manager holding the HUD (settings button, score bar with three stars, four
 // prop buttons with their counts) and the templates of the task tip popup, the level passed
-// popup and the settings window.
+// popup, the settings window and the health tip for minors.
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +12,7 @@ namespace content {
 constexpr const char* kTaskTipPopUpPrefab = "Prefab/UI/UITaskTipPopUp";
 constexpr const char* kPassLvPopUpPrefab = "Prefab/UI/UIPassLvPopUp";
 constexpr const char* kUserSettingPrefab = "Prefab/UI/UIUserSetting";
+constexpr const char* kHealthTipPrefab = "Prefab/UI/UITapTapHealthTip";
 
 // Registers the popup templates; safe to call again.
 void RegisterScreenPrefabs();

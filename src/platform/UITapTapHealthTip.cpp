@@ -1,0 +1,39 @@
+#include "platform/UITapTapHealthTip.h"
+
+#include "engine/core/GameObject.h"
+#include "platform/TapSDKCtrl.h"
+#include "ui/framework/UIPopAnimate.h"
+
+using namespace engine;
+
+void UITapTapHealthTip::Awake() { UIManager::AddBtnListener(transform()); }
+
+void UITapTapHealthTip::Open(E_HealthTipType type) {
+    if (auto* pop = gameObject()->GetComponent<UIPopAnimate>()) pop->OnPlayAnimationIn();
+    mType = type;
+    const char* desc = "";
+    const char* btn = "";
+    if (type == E_HealthTipType::Tip) {
+        desc = kTipDesc;
+        btn = kTipBtn;
+    } else if (type == E_HealthTipType::OverTime) {
+        desc = kOverTimeDesc;
+        btn = kOverTimeBtn;
+    }
+    if (Text* t = txtDesc.Get()) t->SetText(desc);
+    if (Text* t = txtBtn.Get()) t->SetText(btn);
+}
+
+void UITapTapHealthTip::OnBtnClick(GameObject* btn) {
+    if (btn && btn->name() == kSureButton) BtnSure();
+}
+
+void UITapTapHealthTip::BtnSure() {
+    if (mType == E_HealthTipType::OverTime) TapSDKCtrl::I().LogoutGame();
+    Close();
+}
+
+void UITapTapHealthTip::Close() {
+    if (auto* pop = gameObject()->GetComponent<UIPopAnimate>()) pop->OnPlayAnimationOut();
+    else gameObject()->SetActive(false);
+}
