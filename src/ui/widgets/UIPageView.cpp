@@ -47,16 +47,16 @@ void UIPageView::InitPage(int page, int pageMax) {
         copy->transform()->SetLocalPosition(tt->localPosition());
     }
     while (c->childCount() > n) DestroyImmediate(c->GetChild(c->childCount() - 1)->gameObject());
+    // The page count, not the pageMax argument, sizes the content: a view started with
+    // InitPage(0, 0) keeps its filled pages. The content is sized before the pages are placed,
+    // so pages anchored inside it are not shifted by the resize afterwards.
+    content->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, W * static_cast<float>(n));
+    content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, H);
     for (int k = 0; k < c->childCount(); ++k) {
         Transform* child = c->GetChild(k);
         const Vector3 p = child->localPosition();
         child->SetLocalPosition({W * (static_cast<float>(k) + 0.5f), p.y, p.z});
     }
-
-    // The page count, not the pageMax argument, sizes the content: a view started with
-    // InitPage(0, 0) keeps its filled pages.
-    content->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, W * static_cast<float>(n));
-    content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, H);
     const float C = content->rect().width;
     const float divisor = (C - W) == 0 ? 0.1f : (C - W);
     posList.clear();
