@@ -406,6 +406,23 @@ TEST_F(TabsPagesTest, GridPatternPlacesCellsFromThePattern) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Child(panel, i)->activeSelf(), i < 2);
 }
 
+// ---- scrolling image ----
+
+TEST_F(TabsPagesTest, ScrollImageRunsItsOffsetAgainstVelocityAndRestoresTheImage) {
+    GameObject* go = UIFactory::CreateRect("Scroll", canvas->transform())->gameObject();
+    auto* raw = go->AddComponent<RawImage>();
+    raw->SetUVRect({0, 0, 2, 1});
+    auto* scroll = Woken<UIScrollImage>(go, [](UIScrollImage& s) { s.velocity = {0.5f, -1}; });
+    RunFor(1.0);
+    EXPECT_NEAR(scroll->offset.x, -0.5f, 1e-3);
+    EXPECT_NEAR(scroll->offset.y, 1.f, 1e-3);
+    EXPECT_NEAR(raw->uvRect().x, -0.5f, 1e-3);
+    EXPECT_FLOAT_EQ(raw->uvRect().width, 2.f);
+    DestroyImmediate(scroll);
+    EXPECT_EQ(raw->uvRect().x, 0.f);
+    EXPECT_EQ(raw->uvRect().y, 0.f);
+}
+
 // ---- safe area ----
 
 TEST_F(TabsPagesTest, SafeAreaInsetsOnlyTallScreens) {

@@ -5,8 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "services/ArrayTool.h"
 
 using namespace engine;
@@ -139,4 +141,26 @@ void UIGridPattern::UpdateDisplay() {
             child->gameObject()->SetActive(false);
         }
     }
+}
+
+void UIScrollImage::Awake() {
+    image = gameObject()->GetComponent<RawImage>();
+    if (!image) {
+        Log::Warning("UIScrollImage " + gameObject()->name() + " has no raw image to scroll");
+        return;
+    }
+    defaultUv_ = image->uvRect();
+}
+
+void UIScrollImage::Update() {
+    if (!image) return;
+    offset -= velocity * Time::deltaTime();
+    Rect uv = image->uvRect();
+    uv.x = offset.x;
+    uv.y = offset.y;
+    image->SetUVRect(uv);
+}
+
+void UIScrollImage::OnDestroy() {
+    if (image) image->SetUVRect(defaultUv_);
 }

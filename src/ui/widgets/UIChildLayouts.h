@@ -56,3 +56,26 @@ public:
     // Cell positions of a pattern in grid units, centred, in reading order.
     static std::vector<engine::Vector2> ComputePositions(const std::string& pattern, int angle);
 };
+
+namespace engine {
+class RawImage;
+}
+
+// Scrolls the texture of the image on this object: the offset runs against velocity every
+// second. UI images carry no material of their own here, so the offset moves the raw image's
+// uv rectangle; the rectangle it had comes back when the widget goes.
+class UIScrollImage : public engine::Component {
+public:
+    JJ_COPYABLE(UIScrollImage)
+    std::string TypeName() const override { return "UIScrollImage"; }
+    engine::Vector2 velocity{0, 0};
+    engine::Vector2 offset{0, 0};
+    engine::Ref<engine::RawImage> image;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Rect defaultUv_{0, 0, 1, 1};
+};
