@@ -8,14 +8,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+// One ray type for camera rays and the 3D ray caster.
+#include "engine/physics/Ray.h"
 
 namespace engine {
 
-struct Ray {
-    Vector3 origin;
-    Vector3 direction;
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera : public Component {
 public:
