@@ -46,8 +46,7 @@ UITextType::UITextType(const UITextType& other)
       delay(other.delay),
       defaultSpeed(other.defaultSpeed),
       currentText(other.currentText),
-      finalText(other.finalText),
-      onCompleteCallback(other.onCompleteCallback) {}
+      finalText(other.finalText) {}  // callbacks capture their owner's context: not copied
 
 Text* UITextType::Label() {
     if (!label && gameObject()) label = gameObject()->GetComponent<Text>();

@@ -14,7 +14,7 @@
 class UITextType : public engine::Component {
 public:
     UITextType() = default;
-    // A copy finds its own label and starts idle.
+    // A copy finds its own label and starts idle, with no callbacks.
     UITextType(const UITextType& other);
     JJ_COPYABLE(UITextType)
     std::string TypeName() const override { return "UITextType"; }
