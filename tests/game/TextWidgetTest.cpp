@@ -2,11 +2,17 @@
 // the vertical marquee, the number input and the value roller driving a slider.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/RenderTestSupport.h"
 #include "engine/UITestSupport.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -319,6 +325,51 @@ TEST_F(TextWidgetTest, SpacingWithoutATextLogsOnce) {
     image->BuildMesh(m);
     EXPECT_EQ(log.Count("Missing Text component", LogLevel::Error), 1);
     EXPECT_FALSE(m.empty()) << "the image's mesh is left as it is";
+}
+
+// Drawn, a spaced line is wider than the same line without spacing by the spacing between its
+// first and last characters. The picture goes to $JJ_SCREENSHOT_DIR (else the temp folder) as
+// text_spacing.png.
+TEST_F(TextWidgetTest, SpacingWidensTheDrawnLine) {
+    ASSERT_TRUE(RenderSystem::Get().UseOffscreen(1080, 1920));
+    Image* back = UIFactory::CreateImage("Back", canvas->transform(), {0, 0}, {0, 0}, Color::Black());
+    back->rectTransform()->Stretch();
+    auto line = [&](float y, float spacing) {
+        Text* t = UIFactory::CreateText("Line", canvas->transform(), "<b>JUICE</b>", {0, y}, {1000, 160}, 96, Color::White());
+        t->alignment = TextAnchor::MiddleCenter;
+        if (spacing != 0) t->gameObject()->AddComponent<UITextSpacing>()->Spacing = spacing;
+    };
+    line(300, 0);
+    line(-300, 40);
+    const char* dir = std::getenv("JJ_SCREENSHOT_DIR");
+    const std::string file =
+        ((dir && *dir) ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) / "text_spacing.png";
+    RenderSystem::Get().RequestScreenshot(file);
+    Frames(1);
+    ASSERT_EQ(RenderSystem::Get().lastScreenshot(), file);
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    ASSERT_TRUE(raw);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    // Lit columns of the band around a line's centre (screen y, from the bottom).
+    auto extent = [&](int centreY) {
+        int lo = 1080, hi = -1;
+        for (int y = centreY - 50; y <= centreY + 50; ++y) {
+            for (int x = 0; x < 1080; ++x) {
+                if (jjtest::PixelAt(shot, x, 1919 - y).r > 128) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+        }
+        return std::pair{lo, hi};
+    };
+    const auto [plainLo, plainHi] = extent(960 + 300);
+    const auto [wideLo, wideHi] = extent(960 - 300);
+    SDL_FreeSurface(shot);
+    ASSERT_LT(plainLo, plainHi);
+    EXPECT_NEAR((wideHi - wideLo) - (plainHi - plainLo), 40 * 4, 4);
+    EXPECT_NEAR((wideLo + wideHi) / 2.0, (plainLo + plainHi) / 2.0, 3) << "centred lines stay centred";
 }
 
 // ---------------------------------------------------------------- UIHorseRaceLamp
