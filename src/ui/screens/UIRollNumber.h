@@ -50,7 +50,7 @@ public:
     void Stop();
     void ForceSetValue(float v);
     // Writes the current value into the text (never for CUSTOMER, and only when it changed).
-    void UpdateText();
+    virtual void UpdateText();
 
     static std::string Format(float value, VALUE_TYPE type);
     static std::string ParseTimer(float timer, bool isFullTimer);
