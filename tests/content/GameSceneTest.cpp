@@ -43,6 +43,7 @@
 #include "services/pool/E_EasyPollType.h"
 #include "services/pool/EasyPoolMgr.h"
 #include "support/EngineFixture.h"
+#include "support/ForgetGame.h"
 #include "support/InputFixture.h"
 #include "engine/ui/Button.h"
 #include "ui/screens/UIGame.h"
@@ -75,20 +76,7 @@ protected:
         Prefabs::ForgetLoaded();
         Forget();
     }
-    static void Forget() {
-        GameCtrl::Destroy();
-        GameData::Destroy();
-        FruitItemCtrl::Destroy();
-        NodeRecordCtrl::Destroy();
-        ThemeCtrl::Destroy();
-        PropCtrl::Destroy();
-        BarrierItemCtrl::Destroy();
-        DataManager::Destroy();
-        ConfigManager::Destroy();
-        TimeRecord::ResetI();
-        GlobalEvent::Dispose();
-        App::isInit = false;
-    }
+    static void Forget() { jjtest::ForgetGame(); }
     std::filesystem::path dir;
 };
 

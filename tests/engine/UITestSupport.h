@@ -24,6 +24,17 @@ protected:
         engine::Screen::SetResolution(1080, 1920);
     }
 
+    // A component added to an object that is still inactive, so its settings are in place when
+    // it wakes; the object is activated after `fill`.
+    template <class T, class F>
+    T* Woken(engine::GameObject* go, F fill) {
+        go->SetActive(false);
+        T* c = go->AddComponent<T>();
+        fill(*c);
+        go->SetActive(true);
+        return c;
+    }
+
     // An orthographic game camera as the game scene has it (10.8 units across at 9:16).
     engine::Camera* MakeCamera() {
         auto* go = engine::GameObject::Create("Main Camera");

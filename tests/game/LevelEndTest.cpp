@@ -40,6 +40,7 @@
 #include "services/MyRandom.h"
 #include "services/pool/EasyPoolMgr.h"
 #include "support/EngineFixture.h"
+#include "support/ForgetGame.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/UIPassLvAmn.h"
 
@@ -52,15 +53,7 @@ using VellEvents::GlobalEvents;
 constexpr double kFrame = 1.0 / 60.0;
 
 void Forget() {
-    GameCtrl::Destroy();
-    GameData::Destroy();
-    FruitItemCtrl::Destroy();
-    NodeRecordCtrl::Destroy();
-    ThemeCtrl::Destroy();
-    PropCtrl::Destroy();
-    BarrierItemCtrl::Destroy();
-    DataManager::Destroy();
-    TimeRecord::ResetI();
+    jjtest::ForgetGame();
     UIManager::Instance.Reset();
     EasyPoolMgr::I.Reset();
 }

@@ -22,6 +22,7 @@
 #include "services/GlobalEvents.h"
 #include "services/MyRandom.h"
 #include "support/EngineFixture.h"
+#include "support/ForgetGame.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/UIGame.h"
 #include "ui/screens/UIPassLvPopUp.h"
@@ -34,20 +35,7 @@ using namespace engine;
 using VellEvents::GlobalEvent;
 using VellEvents::GlobalEvents;
 
-inline void ForgetGame() {
-    GameCtrl::Destroy();
-    GameData::Destroy();
-    FruitItemCtrl::Destroy();
-    NodeRecordCtrl::Destroy();
-    ThemeCtrl::Destroy();
-    PropCtrl::Destroy();
-    BarrierItemCtrl::Destroy();
-    DataManager::Destroy();
-    ConfigManager::Destroy();
-    TimeRecord::ResetI();
-    GlobalEvent::Dispose();
-    App::isInit = false;
-}
+using jjtest::ForgetGame;
 
 class ScreenTest : public jjtest::EngineTest {
 protected:

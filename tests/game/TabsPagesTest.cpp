@@ -30,16 +30,6 @@ protected:
         canvas = UIFactory::CreateCanvas("Canvas");
     }
 
-    // A component added while its object is inactive, so its settings are there when it wakes.
-    template <class T, class F>
-    T* Woken(GameObject* go, F fill) {
-        go->SetActive(false);
-        T* c = go->AddComponent<T>();
-        fill(*c);
-        go->SetActive(true);
-        return c;
-    }
-
     // A panel with n image children named "c0".."c<n-1>", side by side.
     GameObject* Panel(int n, const std::string& name = "Panel") {
         RectTransform* panel = UIFactory::CreateRect(name, canvas->transform(), {0, 0}, {1000, 200});

@@ -45,17 +45,6 @@ protected:
         canvas = UIFactory::CreateCanvas("Canvas");
     }
 
-    // A component added to an object that is still inactive, so its settings are in place when
-    // it wakes; the object is activated after `fill`.
-    template <class T, class F>
-    T* Woken(GameObject* go, F fill) {
-        go->SetActive(false);
-        T* c = go->AddComponent<T>();
-        fill(*c);
-        go->SetActive(true);
-        return c;
-    }
-
     // A plain texture sprite of one colour, told apart by its size.
     static std::shared_ptr<Sprite> Frame(int width) {
         return Sprite::Create(Texture::Solid(Color::White(), width, 4));
