@@ -18,7 +18,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(o.width, 64), h = std::max(o.height, 64);
     SDL_Window* win =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        SDL_CreateWindow(o.title.c_str(), o.x && o.y ? *o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                         o.x && o.y ? *o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h, flags);
     if (!win) {
         Log::Error(std::string("Window: cannot open: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
