@@ -75,6 +75,10 @@ public:
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 0.1f;
     float timeScale = 1.f;
+    // While set, a frame runs only its input phase, drawing and end-of-frame work: no fixed steps
+    // (so no physics), no Start, Update or LateUpdate, no routines, scheduled calls or tweens, and
+    // game time stands still. Clearing it carries on from exactly where the game stopped.
+    bool paused = false;
 
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
