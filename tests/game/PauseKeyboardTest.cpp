@@ -89,6 +89,7 @@ protected:
         Audio::Init(AudioMode::Silent);
         VellUtils::MyRandom::SetSeed(seed);
         if (window) {
+            Engine::Get().System<InputSystem>();  // as the executable: the pointer stream first
             if (!RenderSystem::Get().OpenWindow()) return false;
         } else {
             RenderSystem::Get().UseRecorder(540, 960, false);

@@ -313,8 +313,7 @@ void BuildPause(GameObject& root) {
     Button* sound = SkinButton(UIPausePopUp::kSoundButton, content, UIPausePopUp::kSoundOn, {0, -160}, {560, 130}, "button_orange", 48);
     win->txtMusic = music->transform()->Find("Text")->gameObject()->GetComponent<Text>();
     win->txtSound = sound->transform()->Find("Text")->gameObject()->GetComponent<Text>();
-    Text* hint = Label("txtKeys", content, UIPausePopUp::kKeyHint, {0, -340}, {760, 100}, 30, kInk, false);
-    hint->horizontalOverflow = HorizontalWrapMode::Wrap;
+    Label("txtKeys", content, UIPausePopUp::kKeyHint, {0, -330}, {760, 110}, 34, kInk, false);
 }
 
 // Keeps a HUD element where it is on the 1080 x 1920 layout, measured from the canvas's top or

@@ -26,7 +26,7 @@ namespace {
 
 // Over fruits, bombs and the knife's sweep, under the UI.
 constexpr int kRingOrder = 400;
-constexpr float kRingSize = 1.5f;  // world units: a fruit and a margin
+constexpr float kRingSize = 1.6f;  // world units: a fruit and a margin
 
 GameObject* FindActiveDeep(GameObject* root, const std::string& name) {
     if (!root || !root->activeInHierarchy()) return nullptr;
@@ -50,9 +50,8 @@ bool IsPauseOverlay(const GameObject* go) { return go && go->GetComponent<UIPaus
 
 void GameKeyboard::Awake() {
     auto* ring = GameObject::Create("keyHighlight");
-    auto* sr = ring->AddComponent<SpriteRenderer>(Sprite::Load("atlas/Board/particle_ring"));
+    auto* sr = ring->AddComponent<SpriteRenderer>(Sprite::Load("atlas/Board/key_ring"));
     sr->sortingOrder = kRingOrder;
-    sr->color = Color(1, 1, 0.7f, 0.95f);
     if (sr->sprite) {
         const Vector2 s = sr->sprite->size();
         if (s.x > 0) ring->transform()->SetLocalScale({kRingSize / s.x, kRingSize / s.y, 1});
