@@ -158,6 +158,11 @@ TEST_F(PlayTest, APausedGameAdvancesNothingAndResumesExactlyWhereItStopped) {
 
 TEST_F(PlayTest, FocusLossPausesAndTheOverlayTakesTheTaps) {
     ASSERT_TRUE(Start(false));
+    Pause().pauseOnFocusLoss = false;  // as for the scripted player
+    Application::SetFocused(false);
+    EXPECT_FALSE(Pause().paused());
+    Application::SetFocused(true);
+    Pause().pauseOnFocusLoss = true;
     Application::SetFocused(false);
     ASSERT_TRUE(Pause().paused());
     Application::SetFocused(true);

@@ -22,6 +22,7 @@
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/GamePause.h"
 #include "ui/screens/UIPassLvPopUp.h"
 #include "ui/screens/UITaskTipPopUp.h"
 
@@ -128,6 +129,7 @@ std::string AutoPlayer::Summary() const {
 
 void AutoPlayer::Update() {
     if (finished || failed) return;
+    if (GamePause* pause = GamePause::Instance.Get()) pause->pauseOnFocusLoss = false;
     if (nextLevelStarted_) {
         Finish();
         return;

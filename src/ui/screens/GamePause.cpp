@@ -16,7 +16,7 @@ void GamePause::Awake() { Instance = Ref<GamePause>(this); }
 void GamePause::OnEnable() {
     focusListener_ = Application::AddFocusListener([self = Ref<GamePause>(this)](bool focused) {
         // Coming back does not resume: the player does, from the overlay.
-        if (GamePause* p = self.Get(); p && !focused) p->Pause();
+        if (GamePause* p = self.Get(); p && !focused && p->pauseOnFocusLoss) p->Pause();
     });
 }
 

@@ -18,6 +18,9 @@ public:
 
     std::string TypeName() const override { return "GamePause"; }
 
+    // Off for a scripted player, which nobody would come back to resume.
+    bool pauseOnFocusLoss = true;
+
     bool paused() const { return paused_; }
     // Why a pause would be refused now; empty when the board is free.
     std::string BlockedBy() const;
