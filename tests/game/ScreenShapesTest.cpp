@@ -1,7 +1,7 @@
 // The game scene on every screen shape: built at a size, or built at 540 x 960 and then resized
-// (the desktop window's refit), every HUD element, cup counter, prop button and the passed
-// popup's "btnNext" lie inside the screen, the HUD stays off the jar, and a tap at a fruit's
-// drawn position lands on that fruit.
+// (the desktop window's refit), every HUD element, cup counter, prop button, the passed popup's
+// "btnNext" and the popups' panels lie inside the screen, the HUD stays off the jar in every
+// theme, and a tap at a fruit's drawn position lands on that fruit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +31,10 @@
 #include "support/ForgetGame.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/UIGame.h"
+#include "ui/screens/GamePause.h"
 #include "ui/screens/UIPassLvPopUp.h"
+#include "ui/screens/UIPausePopUp.h"
+#include "ui/screens/UIUserSetting.h"
 
 namespace {
 
@@ -167,6 +170,25 @@ protected:
         ASSERT_NE(next, nullptr);
         const Box b = ScreenBox(*next->gameObject(), cam);
         EXPECT_TRUE(b.Inside(w, h)) << what << ": btnNext " << b << " leaves the screen";
+        ExpectPanelInside(pop->gameObject(), what);
+        pop->gameObject()->SetActive(false);
+
+        // The other popups' panels: the settings and the pause overlay.
+        UIUserSetting* settings = UIManager::Instance->OpenWindow<UIUserSetting>();
+        settings->Open();
+        RunFor(1);
+        ExpectPanelInside(settings->gameObject(), what);
+        settings->gameObject()->SetActive(false);
+        ASSERT_TRUE(GamePause::Instance->Pause()) << what;
+        ExpectPanelInside(UIManager::Instance->gameObject()->GetComponentInChildren<UIPausePopUp>()->gameObject(), what);
+        GamePause::Instance->Resume();
+    }
+    void ExpectPanelInside(GameObject* popup, const std::string& what) {
+        const Transform* content = popup->transform()->Find("content");
+        ASSERT_NE(content, nullptr) << popup->name();
+        const Box b = ScreenBox(*content->gameObject(), *Camera::main());
+        EXPECT_TRUE(b.Inside(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())))
+            << what << ": the panel of " << popup->name() << " " << b << " leaves the screen";
     }
 
     std::filesystem::path dir;
