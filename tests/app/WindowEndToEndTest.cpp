@@ -1,11 +1,14 @@
 // The game in a real window under Xvfb, played by mouse clicks and keys pushed into SDL's queue:
 // the window is resized to a landscape 1280 x 720 and a narrow 400 x 1000, and at each size a
 // group is collected by a click, the settings are opened by a click on the gear and closed by
-// Escape, P pauses and resumes, and the arrows put the ring on a fruit. Screenshots of each step are kept in
-// $TMPDIR/jj-window-e2e/ for looking at.
+// Escape, P pauses and resumes, and the arrows put the ring on a fruit. Screenshots of each step
+// are kept in screenshots/window/ under the folder the test runs in, for looking at.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -47,19 +50,30 @@ protected:
         Engine::Reset();
         jjtest::ForgetGame();
         data = fs::temp_directory_path() / ("jj-e2e-data-" + std::to_string(::getpid()));
-        shots = fs::temp_directory_path() / "jj-window-e2e";
+        shots = fs::current_path() / "screenshots" / "window";
         fs::remove_all(data);
         fs::create_directories(shots);
         ASSERT_TRUE(Prefs::Open(data));
         Audio::Init(AudioMode::Silent);
         VellUtils::MyRandom::SetSeed(3);
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver keeps allocations the leak check cannot attribute (its library is unloaded
+        // first); ours are checked by the headless suites.
+        __lsan_disable();
+        lsanOff = true;
+#endif
         // As the executable sets up: the pointer stream before the window, then the window.
         Engine::Get().System<InputSystem>();
-        if (!RenderSystem::Get().OpenWindow()) GTEST_SKIP() << "no window could be opened";
+        WindowOptions opts;
+        opts.vsync = false;
+        if (!RenderSystem::Get().OpenWindow(opts)) GTEST_SKIP() << "no window could be opened";
         window = RenderSystem::Get().window();
     }
     void TearDown() override {
         Engine::Reset();
+#if defined(__SANITIZE_ADDRESS__)
+        if (lsanOff) __lsan_enable();
+#endif
         Application::Reset();
         Audio::Shutdown();
         Prefs::Close();
@@ -190,6 +204,7 @@ protected:
 
     fs::path data, shots;
     Window* window = nullptr;
+    bool lsanOff = false;
 };
 
 TEST_F(WindowEndToEnd, PlaysLandscapeAndNarrowInTheRealWindow) {

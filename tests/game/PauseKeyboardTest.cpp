@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -71,6 +74,9 @@ class PlayTest : public jjtest::EngineTest {
 protected:
     void TearDown() override {
         EngineTest::TearDown();
+#if defined(__SANITIZE_ADDRESS__)
+        if (lsanOff_) __lsan_enable(), lsanOff_ = false;
+#endif
         Application::Reset();
         Audio::Shutdown();
         Prefs::Close();
@@ -89,8 +95,15 @@ protected:
         Audio::Init(AudioMode::Silent);
         VellUtils::MyRandom::SetSeed(seed);
         if (window) {
+#if defined(__SANITIZE_ADDRESS__)
+            // The GL driver keeps allocations the leak check cannot attribute (its library is
+            // unloaded first); ours are checked by the headless cases.
+            if (!lsanOff_) __lsan_disable(), lsanOff_ = true;
+#endif
             Engine::Get().System<InputSystem>();  // as the executable: the pointer stream first
-            if (!RenderSystem::Get().OpenWindow()) return false;
+            WindowOptions opts;
+            opts.vsync = false;
+            if (!RenderSystem::Get().OpenWindow(opts)) return false;
         } else {
             RenderSystem::Get().UseRecorder(540, 960, false);
             input = new QueuedPointerSource;
@@ -122,6 +135,7 @@ protected:
 
     std::filesystem::path dir;
     QueuedPointerSource* input = nullptr;
+    bool lsanOff_ = false;
 };
 
 TEST_F(PlayTest, APausedGameAdvancesNothingAndResumesExactlyWhereItStopped) {
