@@ -2,7 +2,8 @@
 // The frame loop. One Tick runs, in order: input; fixed steps of 1/50 s (FixedUpdate, physics,
 // routines waiting for the physics step); Start of new components; Update; routines waiting for
 // time or a frame; scheduled calls by name; tweens; LateUpdate; render; end-of-frame destruction
-// and scene switches. Time is virtual: callers pass the frame's duration.
+// and scene switches (a paused engine runs only input, render and the end of the frame). Time is
+// virtual: callers pass the frame's duration.
 #include <any>
 #include <cstdint>
 #include <memory>
