@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     }
     const bool shotFailed = !opt.screenshot.empty() && render.lastScreenshot() != opt.screenshot;
     if (shotFailed) engine::Log::Error("juicejar: no screenshot written to " + opt.screenshot);
+    if (const content::AutoPlayer* p = player.Get()) std::printf("%s\n", p->Fingerprint().c_str());
     bool playFailed = false;
     if (opt.levels > 0) {
         const content::AutoPlayer* p = player.Get();
