@@ -51,11 +51,11 @@ RoutineId Component::StartRoutine(Routine routine) {
         Log::Warning("Routine couldn't be started because the game object '" + name() + "' is inactive!");
         return 0;
     }
-    return Engine::Get().StartRoutine(this, std::move(routine));
+    return Engine::Get().routines_.Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { Engine::Get().StopRoutine(this, id); }
-void Component::StopAllRoutines() { Engine::Get().StopRoutines(this); }
+void Component::StopRoutine(RoutineId id) { Engine::Get().routines_.Stop(this, id); }
+void Component::StopAllRoutines() { Engine::Get().routines_.StopAll(this); }
 
 void Component::RegisterHandler(std::string name, Handler handler) {
     if (!handlers_) handlers_ = std::make_unique<HandlerMap>();
@@ -83,26 +83,13 @@ void Component::Invoke(std::string name, float delay) { InvokeRepeating(std::mov
 
 void Component::InvokeRepeating(std::string name, float delay, float repeatRate) {
     Engine& e = Engine::Get();
-    e.invokes_.push_back({Ref<Component>(this), std::move(name), e.time_ + std::max(0.f, delay), repeatRate, false});
+    e.routines_.Invoke(this, std::move(name), e.time_ + std::max(0.f, delay), repeatRate);
 }
 
-void Component::CancelInvoke() {
-    for (auto& inv : Engine::Get().invokes_) {
-        if (inv.host.Get() == this) inv.cancelled = true;
-    }
-}
+void Component::CancelInvoke() { Engine::Get().routines_.CancelInvoke(this); }
 
-void Component::CancelInvoke(std::string_view name) {
-    for (auto& inv : Engine::Get().invokes_) {
-        if (inv.host.Get() == this && inv.name == name) inv.cancelled = true;
-    }
-}
+void Component::CancelInvoke(std::string_view name) { Engine::Get().routines_.CancelInvoke(this, name); }
 
-bool Component::IsInvoking(std::string_view name) const {
-    for (const auto& inv : Engine::Get().invokes_) {
-        if (inv.host.Get() == this && inv.name == name && !inv.cancelled) return true;
-    }
-    return false;
-}
+bool Component::IsInvoking(std::string_view name) const { return Engine::Get().routines_.IsInvoking(this, name); }
 
 }  // namespace engine
