@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/ProcessState.h"
 #include "services/EventTarget.h"
 
 namespace VellEvents {
@@ -19,10 +20,16 @@ class GlobalEvent {
 public:
     // The shared table, made on first use.
     static EventTarget& Target() {
-        if (!target_) target_ = std::make_unique<EventTarget>();
+        if (!target_) {
+            engine::OnProcessReset(&Dispose);
+            target_ = std::make_unique<EventTarget>();
+        }
         return *target_;
     }
-    static void SetTarget(std::unique_ptr<EventTarget> target) { target_ = std::move(target); }
+    static void SetTarget(std::unique_ptr<EventTarget> target) {
+        if (target) engine::OnProcessReset(&Dispose);
+        target_ = std::move(target);
+    }
 
     static void Listen(std::string_view eventType, const Listener& callback) { Target().Listen(eventType, callback); }
     static void Remove(std::string_view eventType, const Listener& callback) { Target().Remove(eventType, callback); }

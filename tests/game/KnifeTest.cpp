@@ -71,12 +71,12 @@ TEST_F(Knife, APathOfNinePointSixUnitsTakesOneSecondThenATenthMore) {
     // Flat corners: every path is the straight line from 1 left of x = -3.3 to 2 right of 3.3.
     Border({-3.3f, -4, 0}, {-3.3f, -4, 0}, {3.3f, -4, 0}, {3.3f, -4, 0});
     GameObject* button = Button(E_PropType::Knife);
-    DataManager::Instance().PropDirty(E_PropType::Knife, 2);
+    DataManager::I().PropDirty(E_PropType::Knife, 2);
     GameCtrl::I().HandleClick_propItem(Host(), button);
     const double t0 = Time::time();
     GameObject* knife = ActiveKnife();
     ASSERT_NE(knife, nullptr);
-    EXPECT_EQ(DataManager::Instance().GetPropNumByType(E_PropType::Knife), 1);
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Knife), 1);
     EXPECT_TRUE(button->GetComponent<PropItem>()->isDie());
     ExpectNear(knife->transform()->position(), {-4.3f, -4, 0});
     ASSERT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_Knife_PS), true), (std::vector<double>{t0}));

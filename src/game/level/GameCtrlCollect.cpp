@@ -133,7 +133,7 @@ engine::Routine GameCtrl::PutGroupInOrder(std::vector<GameObject*> group, std::i
         if (GameObject* fruit = fruits[i].Get()) {
             auto* item = fruit->GetComponent<FruitItem>();
             GameObject* container = NodeRecordCtrl::I().fruitContainer.Get();
-            EffectCtrl::Instance().PlayWithColorAndAutoRecycle(container ? container->transform() : nullptr,
+            EffectCtrl::I().PlayWithColorAndAutoRecycle(container ? container->transform() : nullptr,
                                                                E_EasyPollType::FruitItemBomb, fruit->transform()->position(),
                                                                kBurstTime, item ? item->curC : engine::Color::White());
             if (cup) FruitJuice(fruit, cup.Get(), index);
@@ -151,12 +151,8 @@ engine::Routine GameCtrl::PutGroupInOrder(std::vector<GameObject*> group, std::i
 void GameCtrl::FruitJuice(GameObject* goCur, Transform* trsTargetCup, std::int32_t index) {
     if (!goCur || !trsTargetCup) return;
     NodeRecordCtrl& nodes = NodeRecordCtrl::I();
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
-    GameObject* drop = pools ? pools->GetTarget(E_EasyPollType::FruitJuice1) : nullptr;
-    if (!drop) {
-        engine::Log::Error(std::string("FruitJuice: no object from the pool ") + E_EasyPollType::FruitJuice1);
-        return;
-    }
+    GameObject* drop = EasyPoolMgr::Take(E_EasyPollType::FruitJuice1, "FruitJuice", engine::LogLevel::Error);
+    if (!drop) return;
     if (GameObject* container = nodes.fruitContainer.Get()) drop->transform()->SetParent(container->transform());
     const Vector3 p0 = goCur->transform()->position();
     drop->transform()->SetPosition(p0);
@@ -185,10 +181,7 @@ void GameCtrl::FruitJuice(GameObject* goCur, Transform* trsTargetCup, std::int32
                 if (CupItem* c = cupRef.Get()) c->SetProgress(task.PG());
                 VellEvents::GlobalEvent::Dispatcher(VellEvents::GlobalEvents::CupDirty, task);
             }
-            if (GameObject* d = dropRef.Get()) {
-                if (EasyPoolMgr* p = EasyPoolMgr::I.Get()) p->PutTarget(E_EasyPollType::FruitJuice1, d);
-                else engine::Destroy(d);
-            }
+            EasyPoolMgr::Return(E_EasyPollType::FruitJuice1, dropRef.Get());
             if (!isTaskComplete) CheckTaskComplete();
         });
 }
@@ -200,12 +193,8 @@ float GameCtrl::CalculateTotalLength(std::span<const Vector3> path) {
 }
 
 void GameCtrl::PlayParticleByBhv(const std::string& poolType, Transform* trsParent, Vector3 posInit) {
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
-    GameObject* go = pools ? pools->GetTarget(poolType) : nullptr;
-    if (!go) {
-        engine::Log::Warning("PlayParticleByBhv: no object from the pool " + poolType);
-        return;
-    }
+    GameObject* go = EasyPoolMgr::Take(poolType, "PlayParticleByBhv");
+    if (!go) return;
     if (trsParent) go->transform()->SetParent(trsParent);
     go->transform()->SetPosition(posInit);
     go->SetActive(true);
@@ -213,6 +202,6 @@ void GameCtrl::PlayParticleByBhv(const std::string& poolType, Transform* trsPare
         particle->Play(poolType);
     } else {
         engine::Log::Warning("PlayParticleByBhv: " + go->name() + " has no BhvParticle");
-        pools->PutTarget(poolType, go);
+        EasyPoolMgr::Return(poolType, go);
     }
 }

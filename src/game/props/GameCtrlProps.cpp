@@ -60,20 +60,9 @@ constexpr float kBurstTime = 0.45f;
 constexpr float kPassLvAmnTime = 2.7f;
 constexpr float kShowerLaunchGap = 0.1f;
 
-EasyPoolMgr* Pools() { return EasyPoolMgr::I.Get(); }
+GameObject* FromPool(const char* kind) { return EasyPoolMgr::Take(kind, {}); }
 
-GameObject* FromPool(const char* kind) {
-    EasyPoolMgr* pools = Pools();
-    GameObject* g = pools ? pools->GetTarget(kind) : nullptr;
-    if (!g) engine::Log::Warning(std::string("no object from the pool ") + kind);
-    return g;
-}
-
-void ToPool(const char* kind, GameObject* g) {
-    if (!g) return;
-    if (EasyPoolMgr* pools = Pools()) pools->PutTarget(kind, g);
-    else engine::Destroy(g);
-}
+void ToPool(const char* kind, GameObject* g) { EasyPoolMgr::Return(kind, g); }
 
 // The celebration window through the scene's window manager.
 void OpenPassLvAmn() {
@@ -222,7 +211,7 @@ void GameCtrl::HandleProp_bombCircle(engine::Component* monoCtrl, BombItem* bomb
         else engine::Log::Info("HandleProp_bombCircle: no fruit on the board, nothing thrown");
         GlobalEvent::Dispatcher(GlobalEvents::UIProp_BombCircle_PS, false);
         if (bombItem) PropCtrl::I().RecycleProp(bombItem);
-        DataManager::Instance().PropDirty(E_PropType::Bomb_Circle, 1);
+        DataManager::I().PropDirty(E_PropType::Bomb_Circle, 1);
         return;
     }
     NodeRecordCtrl& nodes = NodeRecordCtrl::I();
@@ -336,7 +325,7 @@ engine::Routine GameCtrl::HandleProp_rainbow() {
     if (n == 0) {
         // An empty board: the effect ends as usual, and the prop is not used up.
         engine::Log::Info("HandleProp_rainbow: no fruit on the board, nothing cleared");
-        DataManager::Instance().PropDirty(E_PropType::Rainbow, 1);
+        DataManager::I().PropDirty(E_PropType::Rainbow, 1);
     }
     Vector3 start(0, 0, 0);
     if (!HudToWorld(nodes.goPropRainbow.Get(), start)) {
@@ -357,7 +346,7 @@ engine::Routine GameCtrl::HandleProp_rainbow() {
             if (GameObject* g = fruit.Get()) {
                 GameObject* container = NodeRecordCtrl::I().fruitContainer.Get();
                 auto* item = g->GetComponent<FruitItem>();
-                EffectCtrl::Instance().PlayWithColorAndAutoRecycle(container ? container->transform() : nullptr,
+                EffectCtrl::I().PlayWithColorAndAutoRecycle(container ? container->transform() : nullptr,
                                                                    E_EasyPollType::FruitItemBomb, g->transform()->position(),
                                                                    kBurstTime, item ? item->curC : engine::Color::White());
                 FruitItemCtrl::I().PutTarget(g);

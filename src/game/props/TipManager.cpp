@@ -15,12 +15,11 @@ MsgTip* TipManager::ShowMsg(const std::string& msg) {
         Log::Warning("TipManager: no tip root to show \"" + msg + "\" under");
         return nullptr;
     }
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
-    GameObject* go = pools ? pools->GetTarget(E_EasyPollType::UIMsgTip) : nullptr;
+    GameObject* go = EasyPoolMgr::TryTake(E_EasyPollType::UIMsgTip);
     MsgTip* tip = go ? go->GetComponent<MsgTip>() : nullptr;
     if (!tip) {
         Log::Warning("TipManager: no UIMsgTip to show \"" + msg + "\"");
-        if (go) pools->PutTarget(E_EasyPollType::UIMsgTip, go);
+        EasyPoolMgr::Return(E_EasyPollType::UIMsgTip, go);
         return nullptr;
     }
     go->transform()->SetParent(root, false);
@@ -30,5 +29,5 @@ MsgTip* TipManager::ShowMsg(const std::string& msg) {
 }
 
 void TipManager::Connect() {
-    DataManager::showTip = [](const std::string& msg) { TipManager::Instance().ShowMsg(msg); };
+    DataManager::showTip = [](const std::string& msg) { TipManager::I().ShowMsg(msg); };
 }
