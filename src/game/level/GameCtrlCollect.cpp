@@ -11,6 +11,7 @@
 #include "game/level/FruitItemCtrl.h"
 #include "game/level/GameCtrl.h"
 #include "game/level/NodeRecordCtrl.h"
+#include "game/level/PathFlight.h"
 #include "game/level/UICupItem.h"
 #include "game/props/BarrierItemCtrl.h"
 #include "game/props/BhvParticle.h"
@@ -153,9 +154,7 @@ void GameCtrl::FruitJuice(GameObject* goCur, Transform* trsTargetCup, std::int32
     NodeRecordCtrl& nodes = NodeRecordCtrl::I();
     GameObject* drop = EasyPoolMgr::Take(E_EasyPollType::FruitJuice1, "FruitJuice", engine::LogLevel::Error);
     if (!drop) return;
-    if (GameObject* container = nodes.fruitContainer.Get()) drop->transform()->SetParent(container->transform());
     const Vector3 p0 = goCur->transform()->position();
-    drop->transform()->SetPosition(p0);
     const auto* fruit = goCur->GetComponent<FruitItem>();
     TintJuice(drop, fruit ? fruit->curC : engine::Color::White());
 
@@ -165,25 +164,26 @@ void GameCtrl::FruitJuice(GameObject* goCur, Transform* trsTargetCup, std::int32
     const float rx = VellUtils::MyRandom::Range(-2.f, 2.f);
     const float ry = VellUtils::MyRandom::Range(-2.f, 2.f);
     const Vector3 p1 = (p0 + p2) / 2.f + Vector3(rx, ry, 0);
-    const Vector3 path[] = {p0, p1, p2};
-    const float duration = CalculateTotalLength(path) / kJuiceSpeed;
 
-    Ref<GameObject> dropRef(drop);
+    PathFlight flight;
+    flight.pool = E_EasyPollType::FruitJuice1;
+    if (GameObject* container = nodes.fruitContainer.Get()) flight.parent = container->transform();
+    flight.startAt = p0;
+    flight.path = {p0, p1, p2};
+    flight.duration = CalculateTotalLength(flight.path) / kJuiceSpeed;
     Ref<CupItem> cupRef(cupItem);
-    engine::DOPath(drop->transform(), std::span<const Vector3>(path), duration, engine::PathType::CatmullRom,
-                   engine::PathMode::Full3D, 10)
-        .OnComplete([this, dropRef, cupRef, index] {
-            AudioManager::Instance()->Play(E_AudioType::JuiceUp, 1.f, true);
-            if (index >= 0 && index < GetTaskCount()) {
-                S_TaskInfo task = taskInfo[static_cast<std::size_t>(index)];
-                task.OwnNumDirty(1);
-                taskInfo[static_cast<std::size_t>(index)] = task;
-                if (CupItem* c = cupRef.Get()) c->SetProgress(task.PG());
-                VellEvents::GlobalEvent::Dispatcher(VellEvents::GlobalEvents::CupDirty, task);
-            }
-            EasyPoolMgr::Return(E_EasyPollType::FruitJuice1, dropRef.Get());
-            if (!isTaskComplete) CheckTaskComplete();
-        });
+    flight.arrived = [this, cupRef, index] {
+        AudioManager::Instance()->Play(E_AudioType::JuiceUp, 1.f, true);
+        if (index >= 0 && index < GetTaskCount()) {
+            S_TaskInfo task = taskInfo[static_cast<std::size_t>(index)];
+            task.OwnNumDirty(1);
+            taskInfo[static_cast<std::size_t>(index)] = task;
+            if (CupItem* c = cupRef.Get()) c->SetProgress(task.PG());
+            VellEvents::GlobalEvent::Dispatcher(VellEvents::GlobalEvents::CupDirty, task);
+        }
+        if (!isTaskComplete) CheckTaskComplete();
+    };
+    FlyAlongPath(drop, std::move(flight));
 }
 
 float GameCtrl::CalculateTotalLength(std::span<const Vector3> path) {
