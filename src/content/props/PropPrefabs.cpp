@@ -119,7 +119,6 @@ void BuildKnife(GameObject& root) {
 // Keeps a stand-in HUD button's dead mark on its effect's busy event, as the HUD does.
 class PropBusyFollower : public Component {
 public:
-    std::string TypeName() const override { return "PropBusyFollower"; }
     std::string_view eventName;
     void OnEnable() override {
         if (!eventName.empty()) VellEvents::GlobalEvent::Addlistener(eventName, this, &PropBusyFollower::OnBusy);

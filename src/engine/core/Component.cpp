@@ -2,6 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,13 +21,20 @@ const std::string& Component::name() const {
 }
 
 std::string Component::TypeName() const {
+    // Demangled once per type: animation bindings look components up by this name.
+    static std::unordered_map<std::type_index, std::string> names;
+    const std::type_index type(typeid(*this));
+    if (auto it = names.find(type); it != names.end()) return it->second;
     int status = 0;
     const char* mangled = typeid(*this).name();
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string full = (status == 0 && demangled) ? demangled : mangled;
+    const std::string full = (status == 0 && demangled) ? demangled : mangled;
     std::free(demangled);
-    const auto colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
+    // Namespaces and enclosing classes go; template arguments, with their own "::", stay.
+    const auto lt = full.find('<');
+    const auto colon = full.rfind("::", lt);
+    std::string name = colon == std::string::npos ? full : full.substr(colon + 2);
+    return names.emplace(type, std::move(name)).first->second;
 }
 
 bool Component::isActiveAndEnabled() const {

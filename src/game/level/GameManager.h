@@ -10,8 +10,6 @@
 
 class GameManager : public engine::Component {
 public:
-    std::string TypeName() const override { return "GameManager"; }
-
     static inline engine::InstanceSlot<GameManager> Instance;
     static inline bool hasInited = false;
     static inline bool SkipHomeMenuFlag = false;

@@ -18,8 +18,6 @@ public:
     // The manager of the scene; empty once it is destroyed.
     static inline engine::InstanceSlot<EffectManager> Instace;
 
-    std::string TypeName() const override { return "EffectManager"; }
-
     std::unique_ptr<PoolFactory> poolFactory;
     std::unordered_map<std::string, engine::Ref<BhvEasyPool>> pools;
 

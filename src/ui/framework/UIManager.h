@@ -122,7 +122,6 @@ public:
     void RefreshClickDelay();
 
     void Awake() override;
-    std::string TypeName() const override { return "UIManager"; }
 
 private:
     // A copy of templ as the manager's last child, reset and laid out to fill the manager.

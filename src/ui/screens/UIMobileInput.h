@@ -14,7 +14,6 @@ class UIPressButton;
 class UIMobileInput : public engine::Component {
 public:
     JJ_COPYABLE(UIMobileInput)
-    std::string TypeName() const override { return "UIMobileInput"; }
 
     // The last one created.
     static inline engine::InstanceSlot<UIMobileInput> Instance;
