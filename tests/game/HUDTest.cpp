@@ -131,13 +131,13 @@ TEST_F(HUDTest, ScoreDirtyMovesTheBarAndLightsAStarOnlyForAnIndex) {
 TEST_F(HUDTest, AfterDisableAndEnableEachEventReachesItsHandlerOnce) {
     SkipTaskTip();
     hud->gameObject()->SetActive(false);
-    for (auto e : {GlobalEvents::UIProp_Knife_PS, GlobalEvents::Data_Score_Dirty, GlobalEvents::Game_Start,
-                   GlobalEvents::PropData_Dirty, GlobalEvents::UIPassLvPopUp_Show})
+    for (std::string_view e : {GlobalEvents::UIProp_Knife_PS.name, GlobalEvents::Data_Score_Dirty.name, GlobalEvents::Game_Start.name,
+                   GlobalEvents::PropData_Dirty.name, GlobalEvents::UIPassLvPopUp_Show.name})
         EXPECT_EQ(GlobalEvent::Target().ListenerCount(e), 0u) << e;
     hud->gameObject()->SetActive(true);
-    for (auto e : {GlobalEvents::UIProp_Knife_PS, GlobalEvents::UIProp_Rainbow_PS, GlobalEvents::UIProp_BombCircle_PS,
-                   GlobalEvents::Data_Score_Dirty, GlobalEvents::Game_Start, GlobalEvents::PropData_Dirty,
-                   GlobalEvents::UIPassLvPopUp_Show})
+    for (std::string_view e : {GlobalEvents::UIProp_Knife_PS.name, GlobalEvents::UIProp_Rainbow_PS.name, GlobalEvents::UIProp_BombCircle_PS.name,
+                   GlobalEvents::Data_Score_Dirty.name, GlobalEvents::Game_Start.name, GlobalEvents::PropData_Dirty.name,
+                   GlobalEvents::UIPassLvPopUp_Show.name})
         EXPECT_EQ(GlobalEvent::Target().ListenerCount(e), 1u) << e;
     // A "Game_Start" starts exactly one level: one fill of 40 fruits, not two.
     GameCtrl::I().Reset();
