@@ -1,6 +1,7 @@
 // Objects and their components: creation, the lifecycle calls and destruction.
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -57,7 +58,9 @@ void Engine::RemoveRoot(GameObject* obj) {
 
 void Engine::FreeObject(GameObject* obj) {
     const std::size_t slot = obj->ownerSlot_;
-    if (slot >= objects_.size() || objects_[slot].get() != obj) return;
+    const bool owned = slot < objects_.size() && objects_[slot].get() == obj;
+    JJ_ASSERT(owned, "an object freed that its registry slot does not hold");
+    if (!owned) return;
     if (slot != objects_.size() - 1) {
         std::swap(objects_[slot], objects_.back());
         objects_[slot]->ownerSlot_ = slot;
@@ -107,6 +110,9 @@ void Engine::Register(Component* c) {
 void Engine::Unregister(Component* c) {
     for (int w = 0; w < 3; ++w) {
         if (c->listSlot_[w] >= 0) {
+            JJ_ASSERT(static_cast<std::size_t>(c->listSlot_[w]) < lists_[w].size() &&
+                          lists_[w][static_cast<std::size_t>(c->listSlot_[w])] == c,
+                      "a component's update-list slot holds another component");
             lists_[w][static_cast<std::size_t>(c->listSlot_[w])] = nullptr;
             c->listSlot_[w] = -1;
             ++listHoles_[w];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -44,8 +45,10 @@ void RoutineScheduler::ResumeEntry(Entry& eRef) {
     eRef.state->wait = RoutineWait::None;
     eRef.running = true;
     h.resume();
+    bool found = false;
     for (auto& e : routines_) {
         if (e.id != id) continue;
+        found = true;
         e.running = false;
         if (e.state->done) {
             if (auto err = e.handle.promise().error) {
@@ -65,6 +68,7 @@ void RoutineScheduler::ResumeEntry(Entry& eRef) {
         }
         break;
     }
+    JJ_ASSERT(found, "a routine's entry went while the routine ran");
 }
 
 void RoutineScheduler::Kill(Entry& e) {
