@@ -65,7 +65,7 @@ struct TweenDef {
 };
 
 // A new tween of that description, playing from the next tween phase.
-Tweener Make(TweenDef def);
+Tweener Make(TweenDef&& def);
 
 }  // namespace detail
 }  // namespace engine

@@ -601,7 +601,7 @@ TweenData& NewData(TweenKind kind, const Object* target, float duration, std::ui
 }
 }  // namespace
 
-Tweener Make(TweenDef def) {
+Tweener Make(TweenDef&& def) {
     std::uint32_t slot;
     TweenData& d = NewData(def.kind, def.target, def.duration, slot);
     d.obj = def.obj;
@@ -616,14 +616,15 @@ Tweener Make(TweenDef def) {
     d.count = std::max(1, def.count);
     d.power = def.power;
     d.elasticity = std::clamp(def.elasticity, 0.f, 1.f);
-    d.points.assign(def.points.begin(), def.points.end());
+    if (!def.points.empty()) d.points.assign(def.points.begin(), def.points.end());
     d.pathType = def.pathType;
     d.resolution = std::max(1, def.resolution);
-    d.getFn = std::move(def.getFn);
-    d.setFn = std::move(def.setFn);
+    // A fresh slot's closures and text are empty already; most tweens bring none.
+    if (def.getFn) d.getFn = std::move(def.getFn);
+    if (def.setFn) d.setFn = std::move(def.setFn);
     d.getText = def.getText;
     d.setText = def.setText;
-    d.textEnd = std::move(def.textEnd);
+    if (!def.textEnd.empty()) d.textEnd = std::move(def.textEnd);
     return TweenManager::Get().MakeTweener(slot);
 }
 
