@@ -131,8 +131,9 @@ TEST_F(EasyPoolMgrTest, StaticTakeAndReturnFallBackAndSayWho) {
     EXPECT_EQ(log.Count("Spawn: no object from the pool FruitItem", LogLevel::Error), 1);
     EXPECT_FALSE(EasyPoolMgr::ReturnIfPooled(E_EasyPollType::FruitItem, loose));
     EXPECT_FALSE(loose->IsDestroying());
+    Ref<GameObject> looseRef(loose);
     EasyPoolMgr::Return(E_EasyPollType::FruitItem, loose);  // nowhere to go: it cannot be reused
-    EXPECT_TRUE(loose->IsDestroying());
+    EXPECT_FALSE(looseRef);
 
     EasyPoolMgr* mgr = MakeMgr();
     GameObject* fruit = EasyPoolMgr::Take(E_EasyPollType::FruitItem, "Spawn");
@@ -148,8 +149,9 @@ TEST_F(EasyPoolMgrTest, StaticTakeAndReturnFallBackAndSayWho) {
     EXPECT_EQ(log.Count("no object from the pool Nope", LogLevel::Warning), 1);
     GameObject* stray = GameObject::Create("stray");
     EXPECT_FALSE(EasyPoolMgr::ReturnIfPooled("Nope", stray));
+    Ref<GameObject> strayRef(stray);
     EasyPoolMgr::Return("Nope", stray);
-    EXPECT_TRUE(stray->IsDestroying());
+    EXPECT_FALSE(strayRef);
     EasyPoolMgr::Return("Nope", nullptr);
     (void)mgr;
 }
