@@ -32,10 +32,6 @@ protected:
         top = UIFactory::CreateRect("effectTopRoot", canvas->transform(), {0, 300}, {1080, 400});
         TipManager::I().trsRoot = top;
     }
-    void TearDown() override {
-        DataManager::showTip = nullptr;
-        EffectsTest::TearDown();
-    }
     static float Alpha(MsgTip* tip) { return tip->gameObject()->GetComponent<CanvasGroup>()->alpha(); }
     static float Y(MsgTip* tip) { return tip->transform()->localPosition().y; }
     Canvas* canvas = nullptr;

@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "game/props/MsgTip.h"
 #include "services/pool/E_EasyPollType.h"
 #include "services/pool/EasyPoolMgr.h"
@@ -29,5 +30,6 @@ MsgTip* TipManager::ShowMsg(const std::string& msg) {
 }
 
 void TipManager::Connect() {
+    engine::OnProcessReset([] { DataManager::showTip = nullptr; });
     DataManager::showTip = [](const std::string& msg) { TipManager::I().ShowMsg(msg); };
 }

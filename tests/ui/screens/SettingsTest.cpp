@@ -24,12 +24,10 @@ protected:
             opened.push_back(url);
             return true;
         });
-        URLConfig::ResetToDefaults();
         SkipTaskTip();
     }
     void TearDown() override {
         Application::SetUrlLauncher(nullptr);
-        URLConfig::ResetToDefaults();
         InputPhoneVibrate::accelerationSource = nullptr;
         ScreenTest::TearDown();
     }
