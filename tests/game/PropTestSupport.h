@@ -45,7 +45,6 @@ protected:
         LevelTest::TearDown();
         gScores = nullptr;
         gBusy = nullptr;
-        DataManager::Destroy();
     }
 
     // One pool per prop and particle kind, added to the scene's pool manager.
