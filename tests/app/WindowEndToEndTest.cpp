@@ -31,7 +31,7 @@
 #include "game/level/FruitItemCtrl.h"
 #include "game/level/GameData.h"
 #include "services/MyRandom.h"
-#include "support/ForgetGame.h"
+#include "engine/core/ProcessState.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/GameKeyboard.h"
 #include "ui/screens/GamePause.h"
@@ -47,8 +47,7 @@ class WindowEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (the test command runs under Xvfb)";
-        Engine::Reset();
-        jjtest::ForgetGame();
+        ResetProcessState();
         data = fs::temp_directory_path() / ("jj-e2e-data-" + std::to_string(::getpid()));
         shots = fs::current_path() / "screenshots" / "window";
         fs::remove_all(data);
@@ -70,7 +69,7 @@ protected:
         window = RenderSystem::Get().window();
     }
     void TearDown() override {
-        Engine::Reset();
+        ResetProcessState();
 #if defined(__SANITIZE_ADDRESS__)
         if (lsanOff) __lsan_enable();
 #endif
@@ -79,7 +78,6 @@ protected:
         Prefs::Close();
         fs::remove_all(data);
         Prefabs::ForgetLoaded();
-        jjtest::ForgetGame();
     }
 
     void Frames(int n) {

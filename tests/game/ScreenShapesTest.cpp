@@ -28,7 +28,7 @@
 #include "services/GlobalEvents.h"
 #include "services/MyRandom.h"
 #include "support/EngineFixture.h"
-#include "support/ForgetGame.h"
+#include "engine/core/ProcessState.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/UIGame.h"
 #include "ui/screens/GamePause.h"
@@ -77,12 +77,10 @@ protected:
         Prefs::Close();
         std::filesystem::remove_all(dir);
         Prefabs::ForgetLoaded();
-        jjtest::ForgetGame();
     }
     // A fresh game on a screen of w x h, past its task tip.
     void StartGame(int w, int h) {
-        Engine::Reset();
-        jjtest::ForgetGame();
+        ResetProcessState();
         Prefs::Close();
         std::filesystem::remove_all(dir);
         ASSERT_TRUE(Prefs::Open(dir));

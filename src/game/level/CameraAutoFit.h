@@ -6,7 +6,6 @@
 
 class CameraAutoFit : public engine::Component {
 public:
-    std::string TypeName() const override { return "CameraAutoFit"; }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

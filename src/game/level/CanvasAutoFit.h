@@ -6,7 +6,6 @@
 
 class CanvasAutoFit : public engine::Component {
 public:
-    std::string TypeName() const override { return "CanvasAutoFit"; }
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

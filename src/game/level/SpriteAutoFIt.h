@@ -6,7 +6,6 @@
 
 class SpriteAutoFIt : public engine::Component {
 public:
-    std::string TypeName() const override { return "SpriteAutoFIt"; }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -21,8 +21,6 @@
 
 class GameKeyboard : public engine::Component {
 public:
-    std::string TypeName() const override { return "GameKeyboard"; }
-
     // The four prop buttons, in key order.
     std::array<engine::Ref<engine::GameObject>, 4> propButtons;
 

@@ -16,8 +16,6 @@ class GamePause : public engine::Component {
 public:
     static inline engine::Ref<GamePause> Instance;
 
-    std::string TypeName() const override { return "GamePause"; }
-
     // Off for a scripted player, which nobody would come back to resume.
     bool pauseOnFocusLoss = true;
 

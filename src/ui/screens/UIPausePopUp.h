@@ -20,8 +20,6 @@ public:
     static constexpr const char* kSoundOff = "音效：关";
     static constexpr const char* kKeyHint = "方向键选择水果，空格/回车点击\n数字键 1-4 使用道具，Esc/P 暂停";
 
-    std::string TypeName() const override { return "UIPausePopUp"; }
-
     engine::Ref<engine::Text> txtMusic;
     engine::Ref<engine::Text> txtSound;
 

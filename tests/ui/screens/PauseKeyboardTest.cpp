@@ -31,7 +31,7 @@
 #include "game/level/NodeRecordCtrl.h"
 #include "services/MyRandom.h"
 #include "support/EngineFixture.h"
-#include "support/ForgetGame.h"
+#include "engine/core/ProcessState.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/GameKeyboard.h"
 #include "ui/screens/GamePause.h"
@@ -82,12 +82,10 @@ protected:
         Prefs::Close();
         std::filesystem::remove_all(dir);
         Prefabs::ForgetLoaded();
-        jjtest::ForgetGame();
     }
     // A fresh game, past its task tip. With a window, the real one the game opens.
     bool Start(bool window, std::uint32_t seed = 5) {
-        Engine::Reset();
-        jjtest::ForgetGame();
+        ResetProcessState();
         Prefs::Close();
         dir = std::filesystem::temp_directory_path() / ("jj-pause-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
