@@ -19,7 +19,6 @@
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "content/companion/CompanionScene.h"
 #include "services/MyRandom.h"
 
@@ -81,9 +80,7 @@ int main(int argc, char** argv) {
     eng.System<engine::InputSystem>();
 
     auto& render = engine::RenderSystem::Get();
-    engine::WindowOptions window;
-    window.title = URLConfig::gameName;
-    const bool windowed = !opt.headless && render.OpenWindow(window);
+    const bool windowed = !opt.headless && render.OpenWindow(content::CompanionWindowOptions());
     if (windowed) render.window()->AddEventListener([](const SDL_Event& e) { engine::Application::HandleEvent(e); });
     if (!windowed) {
         if (!opt.headless) engine::Log::Warning("orvello: no window, running offscreen");

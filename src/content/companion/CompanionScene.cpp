@@ -22,6 +22,7 @@
 #include "companion/UIShowRecommendDetail.h"
 #include "companion/UIShowSignDetail.h"
 #include "companion/UITabGroup.h"
+#include "data/URLConfig.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -408,6 +409,12 @@ std::vector<std::shared_ptr<Sprite>> Sprites(const std::string& atlas, const std
 }
 
 }  // namespace
+
+WindowOptions CompanionWindowOptions() {
+    WindowOptions o;
+    o.title = URLConfig::gameName;
+    return o;
+}
 
 void RegisterCompanionContent() {
     Prefabs::Register(kCellHomePrefab, [](GameObject& r) { BuildEntryCell<CellHome>(r, {246, 296}, false); });

@@ -4,6 +4,7 @@
 // with the home window (title bar in the theme colour, four panels, the tab bar) and the popup
 // templates (entry list, full text, recommendations, one recommendation, the quiz).
 #include "engine/core/Scene.h"
+#include "engine/render/Window.h"
 
 namespace content {
 
@@ -18,6 +19,9 @@ constexpr const char* kCellHomePrefab = "Prefab/Companion/CellHome";
 constexpr const char* kCellThemePrefab = "Prefab/Companion/CellTheme";
 constexpr const char* kCellRecommendPrefab = "Prefab/Companion/CellRecommend";
 constexpr const char* kCellDetailPrefab = "Prefab/Companion/CellDetail";
+
+// The app's window: the game's portrait window, titled with URLConfig::gameName.
+engine::WindowOptions CompanionWindowOptions();
 
 // Registers the templates and the scene; safe to call again.
 void RegisterCompanionContent();
