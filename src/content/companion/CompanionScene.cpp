@@ -367,6 +367,16 @@ CellTab* Tab(Transform* bar, const std::string& name, float x, const std::string
     return cell;
 }
 
+// A full-width strip of `height` held to the top or the bottom edge of its parent.
+RectTransform* EdgeBar(const std::string& name, Transform* parent, bool atTop, float height) {
+    RectTransform* r = UIFactory::CreateRect(name, parent);
+    const float y = atTop ? 1.f : 0.f;
+    r->SetAnchors({0, y}, {1, y});
+    r->SetSizeDelta({0, height});
+    r->SetAnchoredPosition({0, atTop ? -height / 2 : height / 2});
+    return r;
+}
+
 void BuildHome(Transform* windows) {
     RectTransform* root = UIFactory::CreateRect("UIHome", windows);
     root->Stretch();
@@ -374,9 +384,12 @@ void BuildHome(Transform* windows) {
     root->gameObject()->SetActive(false);
     Image* bgImg = Img("background", root, {0, 0}, {1080, 1920}, kPaper);
     dynamic_cast<RectTransform*>(bgImg->transform())->Stretch();
-    Image* top = Img("topImage", root, {0, 850}, {1080, 220}, EpGameManager::ChangeColor());
-    Text* title = Label("title", root, "", {0, 870}, {800, 110}, 76, Color::White(), true);
-    Label("subtitle", root, "水果图鉴 · 果汁配方 · 生活推荐", {0, 790}, {800, 60}, 34, Color(1, 1, 1, 0.9f));
+    // The title bar keeps to the top edge and the tab bar to the bottom on screens taller than 9:16.
+    RectTransform* topBar = EdgeBar("topBar", root, true, 220);
+    Image* top = Img("topImage", topBar, {0, 0}, {1080, 220}, EpGameManager::ChangeColor());
+    dynamic_cast<RectTransform*>(top->transform())->Stretch();
+    Text* title = Label("title", topBar, "", {0, 20}, {800, 110}, 76, Color::White(), true);
+    Label("subtitle", topBar, "水果图鉴 · 果汁配方 · 生活推荐", {0, -60}, {800, 60}, 34, Color(1, 1, 1, 0.9f));
 
     RectTransform* panels = UIFactory::CreateRect("panelRoot", root, {0, -10}, {1080, 1480});
     auto* switcher = panels->gameObject()->AddComponent<UISwitchChild>();
@@ -386,9 +399,13 @@ void BuildHome(Transform* windows) {
     BuildUserPanel(panels);
     switcher->SetIndex(0);
 
-    Img("tabShade", root, {0, -852}, {1080, 216}, Color::FromBytes(236, 226, 216));
-    Img("tabBack", root, {0, -856}, {1080, 208}, Color::White());
-    RectTransform* bar = UIFactory::CreateRect("tabGroup", root, {0, -856}, {1080, 180});
+    RectTransform* bottomBar = EdgeBar("bottomBar", root, false, 216);
+    Image* shade = Img("tabShade", bottomBar, {0, 0}, {1080, 216}, Color::FromBytes(236, 226, 216));
+    dynamic_cast<RectTransform*>(shade->transform())->Stretch();
+    Image* back = Img("tabBack", bottomBar, {0, -4}, {1080, 208}, Color::White());
+    back->rectTransform()->SetAnchors({0, 0.5f}, {1, 0.5f});
+    back->rectTransform()->SetSizeDelta({0, 208});
+    RectTransform* bar = UIFactory::CreateRect("tabGroup", bottomBar, {0, -4}, {1080, 180});
     auto* tabs = bar->gameObject()->AddComponent<UITabGroup>();
     // The first three are named from the catalogue; the last is the user's own.
     for (int i = 0; i < 3; ++i) Tab(bar, "tab" + std::to_string(i), -405.f + 270.f * static_cast<float>(i), "");
