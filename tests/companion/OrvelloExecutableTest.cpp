@@ -70,6 +70,9 @@ TEST_F(OrvelloExecutable, HeadlessPictureIsTheFullPortraitHomeAndItsDataLiveWher
 TEST_F(OrvelloExecutable, OpensARealWindowNamedAfterTheApp) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (the test command runs under Xvfb)";
     const fs::path shot = dir / "window.png";
+    // The GL driver is unloaded before a sanitizer's leak check, so its allocations cannot be told
+    // from ours there; leaks of our own code are checked by the headless runs.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     ASSERT_EQ(RunOrvello("--frames 40 --data-dir " + (dir / "data").string() + " --screenshot " + shot.string(), dir / "log.txt"), 0)
         << Read(dir / "log.txt");
     EXPECT_EQ(Read(dir / "log.txt").find("no window"), std::string::npos);
