@@ -217,11 +217,11 @@ void BuildShowSignDetail(GameObject& root) {
 }
 
 void BuildRecommend(GameObject& root) {
-    Frame f = PopupFrame(root, {960, 1260});
+    Frame f = PopupFrame(root, {960, 1000});
     auto* win = root.AddComponent<UIRecommend>();
     win->title = f.title;
     win->tap = f.tap;
-    RectTransform* grid = UIFactory::CreateRect("conent", f.content, {0, -80}, {900, 1020});
+    RectTransform* grid = UIFactory::CreateRect("conent", f.content, {0, -80}, {900, 760});
     auto* layout = grid->gameObject()->AddComponent<EpGridLayout>();
     layout->columns = 3;
     layout->cellSize = {280, 340};
@@ -321,11 +321,11 @@ void BuildRecommendPanel(Transform* parent) {
     Button* dati = CardButton("btnDati", p, "", {0, 300}, {960, 520}, EpGameManager::ChangeColor());
     Img("icon", dati->transform(), {-270, 0}, {300, 300}, Color::White(), Art("Companion", "mark_right"));
     panel->recommendDatiTips = Label("recommendDatiTips", dati->transform(), "", {150, 50}, {560, 100}, 64, Color::White(), true);
-    Label("sub", dati->transform(), "两个答案选一个，看看你能答对几题", {150, -60}, {560, 120}, 36, Color::White());
+    Label("sub", dati->transform(), "二选一，看看你能答对几题", {150, -60}, {560, 120}, 36, Color::White());
     Button* other = CardButton("btnOther", p, "", {0, -300}, {960, 520}, kCard);
     Img("icon", other->transform(), {-270, 0}, {300, 300}, Color::White(), Art("Companion", "recommend_1"));
     panel->recommendTips = Label("recommendTips", other->transform(), "", {150, 50}, {560, 100}, 64, kInk, true);
-    Label("sub", other->transform(), "早餐、运动、解暑、暖饮……一日果汁好搭配", {150, -60}, {560, 120}, 36, kSoftInk);
+    Label("sub", other->transform(), "早餐、运动、解暑、暖饮的好搭配", {150, -60}, {560, 120}, 36, kSoftInk);
 }
 
 void BuildUserPanel(Transform* parent) {
