@@ -40,6 +40,7 @@ TEST_F(CompanionTest, TablesLoadOnceFromTheSettingsAssetOrTheComponentsOwnList) 
         LogCapture log;
         Load();
         EXPECT_EQ(log.Count("Load Config Succeed!54"), 1);
+        EXPECT_FALSE(log.Contains("no config/EpConfigManagerSettings"));
         EXPECT_EQ(EpConfigManager::epCSVQuesionList.size(), 25u);
         ASSERT_NE(EpConfigManager::GetTypeData(48), nullptr);
         EXPECT_EQ(EpConfigManager::GetTypeData(48)->name, "早餐搭配");
