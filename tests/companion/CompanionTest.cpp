@@ -100,6 +100,13 @@ TEST_F(CompanionTest, TabsSwitchPanelsAndTheSelectedTabIsPaintedAndPunched) {
     Load();
     UIHome* home = Find<UIHome>();
     EXPECT_EQ(home->title->text(), "Orvello");
+    // The app's own manager: its windows by name, its blocker, and the game's slot left alone.
+    EXPECT_EQ(M().GetWindowByName("UIHome"), home->gameObject());
+    EXPECT_EQ(M().GetWindowByName("UIPanelHome"), nullptr) << "only direct children are windows";
+    ASSERT_TRUE(M().mBlocker);
+    EXPECT_EQ(M().mBlocker->name(), "[Blocker]");
+    EXPECT_FALSE(M().mBlocker->activeSelf());
+    EXPECT_FALSE(UIManager::Instance);
     EXPECT_EQ(VellUtils::ColorExtend::ToHex(home->topImage->color()), "FF5D7DFF");
     EXPECT_FLOAT_EQ(home->color_g, 0x5D / 255.f);
     const auto cells = Find<UITabGroup>()->gameObject()->GetComponentsInChildren<CellTab>(true);
