@@ -191,6 +191,18 @@ TEST_F(CompanionTest, ShippedCatalogueFillsBothGridsWithPicturesAndTheDetailsLis
     Click(Child(sign, "content/btnClose"));
     RunFor(0.5);
     EXPECT_FALSE(sign->gameObject()->activeSelf());
+
+    // Closed and opened for another entry, the same list shows that entry's rows only.
+    Click(Child(details, "content/btnClose"));
+    RunFor(0.5);
+    EXPECT_FALSE(details->gameObject()->activeSelf());
+    Click(juiceCells[0]->gameObject());
+    Frames(2);
+    EXPECT_EQ(M().GetWindow<UIShowDetails>(true), details);
+    EXPECT_EQ(details->title->text(), "鲜榨橙汁");
+    ASSERT_EQ(details->scrollRect->activeCells().size(), 2u);
+    EXPECT_EQ(details->scrollRect->activeCells().at(0)->GetComponent<CellDetail>()->curDeatial,
+              EpConfigManager::GetTypeData(32)->description);
 }
 
 TEST_F(CompanionTest, RecommendationsOpenTheirGridAndOneRecommendation) {
@@ -210,6 +222,17 @@ TEST_F(CompanionTest, RecommendationsOpenTheirGridAndOneRecommendation) {
     EXPECT_EQ(d->title->text(), "生活推荐");
     EXPECT_EQ(d->deatial->text(), EpConfigManager::GetTypeData(50)->description);
     EXPECT_EQ(d->typeIcon->sprite, M().iconRecommend[2]);
+
+    // Opened again, the grid fills the cells it has.
+    Click(Child(d, "content/btnClose"));
+    Click(Child(rec, "content/btnClose"));
+    RunFor(0.5);
+    EXPECT_FALSE(rec->gameObject()->activeSelf());
+    Click(Child(Find<UIPanelRecommend>(), "btnOther"));
+    Frames(2);
+    EXPECT_EQ(M().GetWindow<UIRecommend>(true), rec);
+    EXPECT_EQ(rec->conent->gameObject()->GetComponentsInChildren<CellRecommend>(true).size(), 6u);
+    EXPECT_EQ(rec->ImageNames.size(), 6u);
 }
 
 class QuizTest : public CompanionTest {
