@@ -19,7 +19,6 @@ public:
     std::string TypeName() const override { return "UIDati"; }
     static constexpr float kSlideSeconds = 0.6f;
     static constexpr float kNextDelay = 0.5f;
-    static constexpr float kNextDelayWithTip = 2.5f;
 
     engine::Ref<engine::Text> question;
     engine::Ref<engine::Text> questionCount;

@@ -68,7 +68,7 @@ Image* Img(const std::string& name, Transform* parent, Vector2 at, Vector2 size,
 // A rounded card: the UI atlas's light panel, tinted.
 Image* Card(const std::string& name, Transform* parent, Vector2 at, Vector2 size, Color color = kCard) {
     auto s = Art("UI", "panel_light");
-    Image* img = Img(name, parent, at, size, s ? color : color, s);
+    Image* img = Img(name, parent, at, size, color, s);
     if (s) img->type = Image::Type::Sliced;
     return img;
 }
