@@ -2,8 +2,6 @@
 // and engine, but opens only its own scene.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "data/URLConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
@@ -34,13 +33,6 @@ std::string Usage(const std::string& program) {
            "  --screenshot FILE write frame N (of --frames N, else 60) as a PNG, then exit\n"
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";
-}
-
-// The app keeps its data apart from the game's.
-std::filesystem::path DefaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "orvello";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/orvello";
-    return ".orvello";
 }
 
 }  // namespace
@@ -66,11 +58,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Its own data folder: the app keeps its saved data apart from the game's.
+    engine::SetProduct({.name = URLConfig::gameName, .dataFolder = "orvello", .userAgent = "Orvello"});
     engine::Log::Info(URLConfig::gameName + " " JJ_VERSION);
     if (opt.seed) VellUtils::MyRandom::SetSeed(*opt.seed);
-    const std::filesystem::path data = opt.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(opt.dataDir);
-    if (!engine::Prefs::Open(data)) {
-        engine::Log::Warning("orvello: saved data cannot be kept in " + data.string() + "; this run keeps it in memory");
+    if (!opt.dataDir.empty() && !engine::Prefs::Open(opt.dataDir)) {
+        engine::Log::Warning("orvello: saved data cannot be kept in " + opt.dataDir + "; this run keeps it in memory");
     }
     URLConfig::Load();
 
