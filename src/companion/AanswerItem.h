@@ -10,7 +10,6 @@ namespace Empty {
 
 class AanswerItem : public engine::Component {
 public:
-    std::string TypeName() const override { return "AanswerItem"; }
     static constexpr int kRightLook = 0;
     static constexpr int kWrongLook = 1;
 

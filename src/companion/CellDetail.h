@@ -11,7 +11,6 @@ namespace Empty {
 
 class CellDetail : public engine::Component {
 public:
-    std::string TypeName() const override { return "CellDetail"; }
 
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> deatialText;

@@ -11,7 +11,6 @@ namespace Empty {
 
 class CellHome : public engine::Component {
 public:
-    std::string TypeName() const override { return "CellHome"; }
 
     engine::Ref<engine::Text> nameText;
     engine::Ref<engine::Image> bg;

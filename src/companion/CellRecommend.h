@@ -11,7 +11,6 @@ namespace Empty {
 
 class CellRecommend : public engine::Component {
 public:
-    std::string TypeName() const override { return "CellRecommend"; }
 
     engine::Ref<engine::Text> nameText;
     engine::Ref<engine::Image> bg;

@@ -10,7 +10,6 @@ namespace Empty {
 
 class CellTab : public engine::Component {
 public:
-    std::string TypeName() const override { return "CellTab"; }
 
     engine::Ref<engine::Text> text0;
     engine::Ref<engine::Text> text1;

@@ -18,8 +18,9 @@ void EpConfigManager::Awake() {
 EpConfigManager* EpConfigManager::Instance() {
     if (EpConfigManager* m = instance_.Get(); m && !m->IsDestroying()) return m;
     auto* go = engine::GameObject::Create("[EpConfigManager]");
-    instance_ = go->AddComponent<EpConfigManager>();
-    return instance_.Get();
+    auto* m = go->AddComponent<EpConfigManager>();
+    instance_ = m;
+    return m;
 }
 
 void EpConfigManager::AutoLoad() { Instance()->Init(); }
@@ -27,6 +28,7 @@ void EpConfigManager::AutoLoad() { Instance()->Init(); }
 void EpConfigManager::Init() {
     if (hasLoaded) return;
     hasLoaded = true;
+    engine::OnProcessReset(&Reset);
     if (auto settings = engine::LoadDataAsset<EpConfigManagerSettings>(EpConfigManagerSettings::kPath)) {
         csvList = settings->csvList;
     } else {

@@ -9,12 +9,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 
 namespace Empty {
 
 class EpConfigManager : public engine::Component {
 public:
-    std::string TypeName() const override { return "EpConfigManager"; }
 
     static inline bool hasLoaded = false;
     static inline std::vector<VellUtils::EasyCSV::CSVTypeData> epCSVTypeDataList;
@@ -34,13 +34,13 @@ public:
     static const VellUtils::EasyCSV::CSVTypeData* GetTypeData(int id);
     static const VellUtils::EasyCSV::CSVQuesion* GetCSVQuesion(int id);
 
-    // Forgets what was loaded (a fresh process, for tests).
+    // Forgets what was loaded (registered as a process reset once the tables load).
     static void Reset();
 
     void Awake() override;
 
 private:
-    static inline engine::Ref<EpConfigManager> instance_;
+    static inline engine::InstanceSlot<EpConfigManager> instance_;
 };
 
 }  // namespace Empty

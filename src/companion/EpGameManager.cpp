@@ -11,7 +11,7 @@ namespace Empty {
 
 void EpGameManager::Awake() {
     // The game's manager slot stays the game's: this one is reached through its own Instance.
-    const engine::Ref<UIManager> before = UIManager::Instance;
+    UIManager* before = UIManager::Instance.Get();
     UIManager::Awake();
     UIManager::Instance = before;
     Instance = this;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/math/Math.h"
 #include "engine/render/Sprite.h"
 #include "ui/framework/UIManager.h"
@@ -15,9 +16,8 @@ namespace Empty {
 
 class EpGameManager : public UIManager {
 public:
-    std::string TypeName() const override { return "EpGameManager"; }
 
-    static inline engine::Ref<EpGameManager> Instance;
+    static inline engine::InstanceSlot<EpGameManager> Instance;
 
     // Indexed by an entry code's last two digits minus one.
     std::vector<std::shared_ptr<engine::Sprite>> icon;

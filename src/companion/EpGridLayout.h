@@ -8,7 +8,6 @@ namespace Empty {
 class EpGridLayout : public engine::Component {
 public:
     JJ_COPYABLE(EpGridLayout)
-    std::string TypeName() const override { return "EpGridLayout"; }
 
     int columns = 4;
     engine::Vector2 cellSize{240, 290};
@@ -26,7 +25,6 @@ private:
 class EpCanvasFit : public engine::Component {
 public:
     JJ_COPYABLE(EpCanvasFit)
-    std::string TypeName() const override { return "EpCanvasFit"; }
     void Awake() override { LateUpdate(); }
     void LateUpdate() override;
 };

@@ -16,7 +16,6 @@ namespace Empty {
 
 class UIDati : public EpPopup {
 public:
-    std::string TypeName() const override { return "UIDati"; }
     static constexpr float kSlideSeconds = 0.6f;
     static constexpr float kNextDelay = 0.5f;
 

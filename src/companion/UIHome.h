@@ -13,7 +13,6 @@ class UITabGroup;
 
 class UIHome : public engine::Component {
 public:
-    std::string TypeName() const override { return "UIHome"; }
 
     engine::Ref<UITabGroup> tabGroup;
     engine::Ref<engine::Text> title;

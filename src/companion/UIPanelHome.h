@@ -11,7 +11,6 @@ namespace Empty {
 
 class UIPanelHome : public BaseHomePanel {
 public:
-    std::string TypeName() const override { return "UIPanelHome"; }
 
     engine::Ref<engine::Transform> conent;
     engine::Ref<engine::GameObject> cellHomePre;
@@ -29,7 +28,6 @@ public:
 
 class UIPanelTheme : public UIPanelHome {
 public:
-    std::string TypeName() const override { return "UIPanelTheme"; }
 };
 
 // Appends the names (and codes, and descriptions when asked) of tab `tab`'s entries not yet

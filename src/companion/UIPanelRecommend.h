@@ -11,7 +11,6 @@ namespace Empty {
 
 class UIPanelRecommend : public BaseHomePanel, public IUIBtnClickHandler {
 public:
-    std::string TypeName() const override { return "UIPanelRecommend"; }
 
     engine::Ref<engine::Text> recommendDatiTips;
     engine::Ref<engine::Text> recommendTips;

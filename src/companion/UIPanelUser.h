@@ -9,7 +9,6 @@ namespace Empty {
 
 class UIPanelUser : public BaseHomePanel, public IUIBtnClickHandler {
 public:
-    std::string TypeName() const override { return "UIPanelUser"; }
     static constexpr const char* kLoginStateKey = "wechatLoginState";
 
     // "suggestBtn", "btnAgreement", "btnPrivacy", "btnExit".

@@ -12,7 +12,6 @@ namespace Empty {
 
 class UIRecommend : public EpPopup {
 public:
-    std::string TypeName() const override { return "UIRecommend"; }
 
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Image> tap;

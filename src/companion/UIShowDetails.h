@@ -11,7 +11,6 @@ namespace Empty {
 
 class UIShowDetails : public EpPopup {
 public:
-    std::string TypeName() const override { return "UIShowDetails"; }
 
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Image> tap;

@@ -10,7 +10,6 @@ namespace Empty {
 
 class UIShowRecommendDetail : public EpPopup {
 public:
-    std::string TypeName() const override { return "UIShowRecommendDetail"; }
 
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> deatial;

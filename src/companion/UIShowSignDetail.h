@@ -10,7 +10,6 @@ namespace Empty {
 
 class UIShowSignDetail : public EpPopup {
 public:
-    std::string TypeName() const override { return "UIShowSignDetail"; }
 
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> deatial;

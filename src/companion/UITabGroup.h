@@ -7,7 +7,6 @@ namespace Empty {
 
 class UITabGroup : public UIBaseTab {
 public:
-    std::string TypeName() const override { return "UITabGroup"; }
 
     bool isSelect = true;
 

@@ -86,7 +86,6 @@ TEST_F(CompanionTest, TabNamesInFirstOrderAndTheLastTabIsLeftAlone) {
 
     // Two names for four cells: the third is hidden, the fourth still untouched.
     Forget();
-    Engine::Reset();
     content::RegisterCompanionContent();
     LoadWith({Row(0, "A", 101, "a1"), Row(1, "B", 201, "b1")});
     const auto two = Find<UITabGroup>()->gameObject()->GetComponentsInChildren<CellTab>(true);

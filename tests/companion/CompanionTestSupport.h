@@ -11,6 +11,7 @@
 #include "data/CsvHelper.h"
 #include "data/URLConfig.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -27,18 +28,21 @@ class CompanionTest : public jjtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Forget();
+        ForgetTables();
         engine::Screen::SetResolution(1080, 1920);
         content::RegisterCompanionContent();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        Forget();
+        ForgetTables();
     }
+    // A fresh process: the engine, the loaded tables, the build settings and the random seed.
     static void Forget() {
-        Empty::EpConfigManager::Reset();
+        engine::ResetProcessState();
+        ForgetTables();
+    }
+    static void ForgetTables() {
         VellUtils::EasyCSV::CsvHelper::Clear();
-        URLConfig::ResetToDefaults();
         engine::Prefabs::ForgetLoaded();
         VellUtils::MyRandom::ResetSeed();
     }

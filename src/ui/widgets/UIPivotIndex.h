@@ -13,7 +13,6 @@ class RectTransform;
 class UIPivotIndex : public engine::Component {
 public:
     JJ_COPYABLE(UIPivotIndex)
-    std::string TypeName() const override { return "UIPivotIndex"; }
 
     std::vector<engine::Vector2> pivots;
     // This object's rectangle, looked up when created.

@@ -12,7 +12,6 @@ public:
     UIPositionIndex() = default;
     UIPositionIndex(const UIPositionIndex& other);
     JJ_COPYABLE(UIPositionIndex)
-    std::string TypeName() const override { return "UIPositionIndex"; }
 
     std::vector<engine::Vector3> postions;
     // This object when none is set.

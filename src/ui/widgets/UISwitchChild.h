@@ -7,8 +7,6 @@
 
 class UISwitchChild : public UISwitchBase, public IUIIndex {
 public:
-    std::string TypeName() const override { return "UISwitchChild"; }
-
     enum class ACTION { OBJECT_ACTIVE = 0, FRAME_INDEX = 1, COLOR_INDEX = 2, SCALE_ZERO = 3 };
 
     ACTION action = ACTION::OBJECT_ACTIVE;

@@ -24,7 +24,6 @@ public:
     UIToggle() = default;
     UIToggle(const UIToggle& other);
     JJ_COPYABLE(UIToggle)
-    std::string TypeName() const override { return "UIToggle"; }
 
     engine::LocalRef<engine::Image> background;
     engine::LocalRef<engine::Image> mark;
