@@ -42,6 +42,8 @@ protected:
         ForgetTables();
     }
     static void ForgetTables() {
+        // LoadWith fills the tables by hand, so no load registered their reset.
+        Empty::EpConfigManager::Reset();
         VellUtils::EasyCSV::CsvHelper::Clear();
         engine::Prefabs::ForgetLoaded();
         VellUtils::MyRandom::ResetSeed();
