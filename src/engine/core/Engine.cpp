@@ -27,6 +27,12 @@ bool WantsList(const UpdateMask& m, int which) {
 
 // ---------------------------------------------------------------- time
 
+namespace {
+// Waits and delays are often given as floats (0.4f is 0.4 + 6e-9): a microsecond, far below any
+// frame, lets them end on the frame their decimal value names.
+constexpr double kWakeTolerance = 1e-6;
+}  // namespace
+
 float Time::deltaTime() {
     const Engine& e = Engine::Get();
     return e.inFixed_ ? e.fixedDeltaTime : e.delta_;
@@ -477,7 +483,7 @@ void Engine::ResumeRoutines(RoutineWait phase) {
         } else if (s.setFrame < frame_) {
             switch (s.wait) {
                 case RoutineWait::Frame: ready = true; break;
-                case RoutineWait::Seconds: ready = time_ + 1e-9 >= s.wakeTime; break;
+                case RoutineWait::Seconds: ready = time_ + kWakeTolerance >= s.wakeTime; break;
                 case RoutineWait::Until: ready = !s.until || s.until(); break;
                 default: break;
             }
@@ -499,7 +505,7 @@ void Engine::CompactRoutines() {
 void Engine::RunInvokes() {
     const std::size_t n = invokes_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled || invokes_[i].due > time_ + 1e-9) continue;
+        if (invokes_[i].cancelled || invokes_[i].due > time_ + kWakeTolerance) continue;
         Component* host = invokes_[i].host.Get();
         if (!host) {
             invokes_[i].cancelled = true;
@@ -518,18 +524,21 @@ void Engine::RunInvokes() {
 // ---------------------------------------------------------------- the frame
 
 void Engine::Tick(double dtIn) {
-    const float dt = static_cast<float>(std::clamp(dtIn, 0.0, static_cast<double>(maximumDeltaTime)));
+    // Clocks add the frame's duration in double: summed as float, 0.02 s frames fall short of a
+    // wake time such as 0.06 s by more than the wake tolerance and resume a frame late.
+    const double dt = std::clamp(dtIn, 0.0, static_cast<double>(maximumDeltaTime));
+    const double scaledDt = dt * static_cast<double>(timeScale);
     inFrame_ = true;
     ++frame_;
-    unscaledDelta_ = dt;
-    delta_ = dt * timeScale;
+    unscaledDelta_ = static_cast<float>(dt);
+    delta_ = static_cast<float>(scaledDt);
     unscaledTime_ += dt;
 
     for (EngineSystem* sys : SystemsSnapshot()) sys->OnInput();
 
     // Fixed steps on scaled time.
-    fixedAccumulator_ += delta_;
-    const double frameEndTime = time_ + delta_;
+    fixedAccumulator_ += scaledDt;
+    const double frameEndTime = time_ + scaledDt;
     while (fixedAccumulator_ + 1e-9 >= fixedDeltaTime) {
         fixedAccumulator_ -= fixedDeltaTime;
         inFixed_ = true;
