@@ -38,9 +38,16 @@ function(jj_tests folder lib)
   target_link_libraries(test_${folder} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${folder} PRIVATE JJ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   include(GoogleTest)
+  # One value per property: gtest_discover_tests flattens a list value into the property list,
+  # which dropped the second variable and everything after it.
+  set(properties ENVIRONMENT "SDL_AUDIODRIVER=dummy"
+    ENVIRONMENT_MODIFICATION "JUICEJAR_ASSETS=set:${CMAKE_SOURCE_DIR}/assets")
+  if(labels)
+    list(APPEND properties LABELS ${labels})
+  endif()
   gtest_discover_tests(test_${folder}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;JUICEJAR_ASSETS=${CMAKE_SOURCE_DIR}/assets" LABELS "${labels}")
+    PROPERTIES ${properties})
 endfunction()
 
 # Every bench/*.cpp is its own benchmark program.

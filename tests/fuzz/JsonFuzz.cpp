@@ -2,6 +2,7 @@
 // Input: any text, read as each saved record and as a record with every field kind. Besides not
 // crashing, it checks that a record read from any text writes a text that reads back to itself,
 // and that one unreadable map entry never drops the other entries.
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -97,9 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (!value.is_number_integer()) continue;
                 const auto v = value.get<std::int64_t>();
                 if (v < INT32_MIN || v > INT32_MAX) continue;
-                // A repeated key keeps the first value read; only a single one is checked.
+                // Names naming the same number ("3", "03") keep the first read; only a lone one is checked.
                 int seen = 0;
-                for (const auto& [k2, v2] : it->items()) seen += k2 == key;
+                for (const auto& [k2, v2] : it->items()) {
+                    int other = 0;
+                    const auto [e2, ec2] = std::from_chars(k2.data(), k2.data() + k2.size(), other);
+                    seen += ec2 == std::errc() && e2 == k2.data() + k2.size() && other == kind;
+                }
                 if (seen != 1) continue;
                 const auto found = inventory->propData.find(static_cast<E_PropType>(kind));
                 Check(found != inventory->propData.end() && found->second == v, "a readable entry is kept");
