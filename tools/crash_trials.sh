@@ -5,6 +5,8 @@
 #   - the next start loads exactly the records committed before the kill (its "LOAD JSON:" lines
 #     equal what the file holds), not defaults;
 #   - no counter goes back: the days played and the last start time never decrease.
+# Between trials the last start is moved one day back, so every start is the first of a day: the
+# daily props arrive and are spent again, and the days played count up, at every trial.
 #
 #   tools/crash_trials.sh [-n TRIALS] [-e EXE] [-d DATA_DIR] [-m MAX_MS] [-s SEED]
 # Prints one summary line; exits 1 on the first broken check (the folder is kept for a look).
@@ -79,9 +81,14 @@ for ((trial = 1; trial <= trials; trial++)); do
   start=$(member lastGameTime "$time_text")
   [ "$days" -ge "$last_days" ] || fail "gameDays went back from $last_days to $days"
   [ "$start" -ge "$last_start" ] || fail "lastGameTime went back from $last_start to $start"
-  last_days=$days last_start=$start
+  last_days=$days
+  # Tomorrow for the next start (the time record's own text, so its JSON form stays the game's).
+  start=$((start - 86400000))
+  back=${time_text/\"lastGameTime\":$((start + 86400000))/\"lastGameTime\":$start}
+  sqlite3 "$dir/prefs.db" "UPDATE prefs SET value='$back' WHERE key='TimeRecordTimeData'"
+  last_start=$start
 done
 echo "crash_trials: $trials trials passed (killed after $((kill_ms_total / trials)) ms on average; $saved_runs left a" \
-  "time record; inventory now $(stored GAMEDataSave))"
+  "time record; $((last_days + 1)) days played; inventory now $(stored GAMEDataSave))"
 # A folder of our own making goes; one given stays for a look.
 [ -z "$made" ] || rm -rf "$dir"
