@@ -37,7 +37,7 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 }
 void Tag(std::vector<std::uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
 
-struct WavSpec {
+struct WavHeader {
     unsigned format = 1, channels = 1, rate = 8000, blockAlign = 2, bits = 16;
     std::uint32_t dataSize = 0;     // as the header says
     std::size_t dataPresent = 0;    // bytes actually there
@@ -45,7 +45,7 @@ struct WavSpec {
     bool listFirst = false;         // an odd-sized chunk before fmt (padded)
 };
 
-std::vector<std::uint8_t> Wav(const WavSpec& s) {
+std::vector<std::uint8_t> Wav(const WavHeader& s) {
     std::vector<std::uint8_t> b;
     Tag(b, "RIFF");
     Put32(b, 0);
@@ -79,7 +79,7 @@ std::vector<std::uint8_t> Wav(const WavSpec& s) {
 TEST(MediaBounds, WavLengthComesFromTheHeader) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavHeader header;
         std::int64_t frames;  // -1: refused
     };
     const Case cases[] = {
@@ -96,14 +96,14 @@ TEST(MediaBounds, WavLengthComesFromTheHeader) {
     LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto clip = AudioClip::FromMemory("w", Wav(c.spec));
+        const auto clip = AudioClip::FromMemory("w", Wav(c.header));
         if (c.frames < 0) {
             EXPECT_EQ(clip, nullptr);
             continue;
         }
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->samples(), c.frames);
-        EXPECT_DOUBLE_EQ(clip->lengthSeconds(), static_cast<double>(c.frames) / c.spec.rate);
+        EXPECT_DOUBLE_EQ(clip->lengthSeconds(), static_cast<double>(c.frames) / c.header.rate);
     }
 }
 
