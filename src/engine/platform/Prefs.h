@@ -30,8 +30,9 @@ public:
     // Values were loaded but this run cannot save them; why says so (empty when it can).
     static bool IsReadOnly(std::string* why = nullptr);
 
-    // The folder the store opens when none was given: $JUICEJAR_DATA_DIR, else
-    // $XDG_DATA_HOME/juicejar, else ~/.local/share/juicejar.
+    // The folder the store opens when none was given, named by the product (engine/core/Product.h,
+    // "juicejar" for the game): $JUICEJAR_DATA_DIR, else $XDG_DATA_HOME/juicejar, else
+    // ~/.local/share/juicejar.
     static std::filesystem::path DefaultFolder();
     // The folder in use (empty before the first use).
     static std::filesystem::path Folder();

@@ -25,7 +25,7 @@ namespace {
 
 // 4 MiB of zeros, gzip-compressed to a few kilobytes.
 std::string ZerosGz() {
-    std::ifstream in(fs::path(JJ_SOURCE_DIR) / "tests/platform_web/fixtures/zeros-4MiB.gz", std::ios::binary);
+    std::ifstream in(fs::path(JJ_SOURCE_DIR) / "tests/platform/fixtures/zeros-4MiB.gz", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
