@@ -16,7 +16,7 @@ void DataManager::Init() {
 }
 
 void DataManager::Load() {
-    SaveManager::Instance().Load(kSaveKey, mData);
+    SaveManager::I().Load(kSaveKey, mData);
     // A count below 0 was never written by the game; reading it as such would block the prop for ever.
     for (auto& [type, count] : mData.propData) {
         if (count >= 0) continue;
@@ -26,7 +26,7 @@ void DataManager::Load() {
     }
 }
 
-void DataManager::Save() { SaveManager::Instance().Save(kSaveKey, mData); }
+void DataManager::Save() { SaveManager::I().Save(kSaveKey, mData); }
 
 void DataManager::PropDirty(E_PropType type, int offsetNum) {
     int& count = mData.propData[type];

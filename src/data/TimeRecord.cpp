@@ -7,22 +7,11 @@
 #include <limits>
 
 namespace {
-std::unique_ptr<TimeRecord>& Slot() {
-    static std::unique_ptr<TimeRecord> slot;
-    return slot;
-}
 engine::CivilDate LocalDateOf(std::int64_t utcMs) { return engine::DateOfMs(engine::Clock::ToLocalMs(utcMs)); }
 }  // namespace
 
-TimeRecord& TimeRecord::I() {
-    if (!Slot()) Slot() = std::make_unique<TimeRecord>();
-    return *Slot();
-}
-
-void TimeRecord::ResetI() { Slot().reset(); }
-
 void TimeRecord::Load() {
-    SaveManager::Instance().Load(SAVE_KEY, mData);
+    SaveManager::I().Load(SAVE_KEY, mData);
     // -1 means "never"; the game never writes anything lower, nor -1 days once a start is recorded.
     const int lowest = mData.lastGameTime == -1 ? -1 : 0;
     if (mData.gameDays < lowest) {
@@ -35,7 +24,7 @@ void TimeRecord::Load() {
         mData.signDays = -1;
     }
 }
-void TimeRecord::Save() { SaveManager::Instance().Save(SAVE_KEY, mData); }
+void TimeRecord::Save() { SaveManager::I().Save(SAVE_KEY, mData); }
 
 void TimeRecord::Init() {
     Load();

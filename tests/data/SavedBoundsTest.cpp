@@ -32,7 +32,7 @@ protected:
         fs::remove_all(dir);
         ASSERT_TRUE(Prefs::Open(dir));
         DataManager::Destroy();
-        TimeRecord::ResetI();
+        TimeRecord::Destroy();
         // 10:00 on 2026-12-23 in a zone 8 hours east of UTC.
         now = engine::MsOfDate({2026, 12, 23}) + 2 * kHour;
         engine::Clock::SetTestClock([this] { return now; }, [](std::int64_t) { return 8 * 3600; });
@@ -51,7 +51,7 @@ protected:
 TEST_F(SavedBounds, PropCountsSaturateAtTheLimitAndNegativeSavedCountsLoadAsZero) {
     Prefs::SetString("GAMEDataSave", R"({"propData":{"3":2147483646,"4":-7,"5":2}})");
     LogCapture log;
-    DataManager& data = DataManager::Instance();
+    DataManager& data = DataManager::I();
     data.Init();
     EXPECT_EQ(data.GetPropNumByType(E_PropType::Rainbow), 0);
     EXPECT_TRUE(log.Contains("is below 0; it loads as 0"));
@@ -80,7 +80,7 @@ TEST_F(SavedBounds, DaysStayWithinTheirRangeAndAFarFutureStartDoesNotWrap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        TimeRecord::ResetI();
+        TimeRecord::Destroy();
         Prefs::SetString("TimeRecordTimeData", c.stored);
         TimeRecord& record = TimeRecord::I();
         record.Init();
@@ -89,7 +89,7 @@ TEST_F(SavedBounds, DaysStayWithinTheirRangeAndAFarFutureStartDoesNotWrap) {
         EXPECT_EQ(record.mData.lastGameTime, now);
     }
     // Signing in with the calendar index at its limit keeps it there.
-    TimeRecord::ResetI();
+    TimeRecord::Destroy();
     Prefs::SetString("TimeRecordTimeData", R"({"lastGameTime":1000,"gameDays":1,"nextSignTime":-1,"signDays":2147483647})");
     TimeRecord::I().Init();
     TimeRecord::I().SignDirty();
@@ -102,7 +102,7 @@ TEST_F(SavedBounds, OneBadValueDefaultsOnlyItselfAndTheTextIsKept) {
     const std::string stored = R"({"propData":{"2":4,"3":"three","4":99999999999,"5":6}})";
     Prefs::SetString("GAMEDataSave", stored);
     LogCapture log;
-    DataManager& data = DataManager::Instance();
+    DataManager& data = DataManager::I();
     data.Init();
     EXPECT_EQ(data.GetPropNumByType(E_PropType::Position), 4);
     EXPECT_EQ(data.GetPropNumByType(E_PropType::Knife), 6);
@@ -122,8 +122,8 @@ TEST_F(SavedBounds, AHugeRecordIsLoggedByItsHeadAndSize) {
     std::string big = R"({"propData":{"3":1},"pad":")" + std::string(100'000, 'x') + R"("})";
     Prefs::SetString("GAMEDataSave", big);
     LogCapture log;
-    DataManager::Instance().Init();
-    EXPECT_EQ(DataManager::Instance().GetPropNumByType(E_PropType::Bomb_Circle), 1);
+    DataManager::I().Init();
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Bomb_Circle), 1);
     bool found = false;
     for (const auto& e : log.Entries()) {
         if (e.text.rfind("LOAD JSON:GAMEDataSave:", 0) != 0) continue;
@@ -135,7 +135,7 @@ TEST_F(SavedBounds, AHugeRecordIsLoggedByItsHeadAndSize) {
     // A record of ordinary size is logged whole.
     log.Clear();
     Prefs::SetString("GAMEDataSave", R"({"propData":{"3":1}})");
-    DataManager::Instance().Load();
+    DataManager::I().Load();
     EXPECT_EQ(log.Count(R"(LOAD JSON:GAMEDataSave:{"propData":{"3":1}})"), 1);
 }
 
