@@ -1,8 +1,6 @@
 // Juice Jar: the game executable.
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/juicejar/CommandLine.h"
@@ -15,6 +13,7 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/RenderDemo.h"
 #include "engine/render/RenderSystem.h"
 #include "content/autoplay/AutoPlayer.h"
@@ -118,8 +117,7 @@ int main(int argc, char** argv) {
                         : !opt.screenshot.empty() ? 60
                         : windowed || opt.levels > 0 ? -1
                                    : 300;
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
+    engine::FramePacer pacer;
     for (long i = 0; frames < 0 || i < frames; ++i) {
         if (windowed && render.window()->quitRequested()) break;
         if (engine::Application::IsQuitRequested()) break;
@@ -128,10 +126,7 @@ int main(int argc, char** argv) {
             eng.Tick(1.0 / 60.0);
             continue;
         }
-        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
-        const auto now = clock::now();
-        eng.Tick(std::chrono::duration<double>(now - last).count());
-        last = now;
+        pacer.Step();
     }
     const bool shotFailed = !opt.screenshot.empty() && render.lastScreenshot() != opt.screenshot;
     if (shotFailed) engine::Log::Error("juicejar: no screenshot written to " + opt.screenshot);
