@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -33,10 +34,61 @@ void EnsureImageInit() {
     }
 }
 
+// Width and height from a PNG's header; false when the file is not a PNG we can read.
+bool PngSize(const std::string& file, int& width, int& height) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return false;
+    unsigned char head[24];
+    const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
+    SDL_RWclose(rw);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [](const unsigned char* p) {
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    };
+    const std::uint32_t w = be32(head + 16), h = be32(head + 20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 Texture::Texture(SDL_Surface* rgba, std::string name)
     : surface_(rgba), width_(rgba->w), height_(rgba->h), name_(std::move(name)), id_(NextTextureId()) {}
+
+Texture::Texture(int width, int height, std::string file, std::string name)
+    : width_(width), height_(height), name_(std::move(name)), id_(NextTextureId()) {
+    file_ = std::move(file);
+}
+
+SDL_Surface* Texture::surface() const {
+    if (surface_ || file_.empty()) return surface_;
+    EnsureImageInit();
+    SDL_Surface* loaded = IMG_Load(file_.c_str());
+    SDL_Surface* rgba = loaded ? ToRgba(loaded) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (rgba && (rgba->w != width_ || rgba->h != height_)) {
+        SDL_FreeSurface(rgba);
+        rgba = nullptr;
+        SDL_SetError("the file changed size since it was opened");
+    }
+    if (!rgba) {
+        // Transparent rather than nothing: callers draw and blit without checking.
+        Log::Warning("Texture: cannot decode " + file_ + ": " + SDL_GetError());
+        rgba = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (rgba) SDL_FillRect(rgba, nullptr, 0);
+    }
+    surface_ = rgba;
+    return surface_;
+}
+
+void Texture::ReleasePixels() const {
+    if (file_.empty() || !surface_) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
 
 Texture::~Texture() {
     detail::TextureDestroyed(id_);
@@ -44,6 +96,10 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
+    int w = 0, h = 0;
+    if (PngSize(file, w, h)) {
+        return std::shared_ptr<Texture>(new Texture(w, h, file, std::filesystem::path(file).stem().string()));
+    }
     EnsureImageInit();
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) {
@@ -137,6 +193,7 @@ bool Texture::SetPixels(const SDL_Surface* surface) {
     }
     SDL_FreeSurface(surface_);
     surface_ = rgba;
+    file_.clear();
     width_ = rgba->w;
     height_ = rgba->h;
     MarkDirty();
