@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -61,7 +62,11 @@ TEST(SoundAssets, EveryEffectExistsWithHeadroom) {
 }
 
 TEST(SoundAssets, MusicLoopsSeamlessly) {
+    // The synthesised WAV: shipped as it is, or kept by the build beside the Ogg made from it.
     auto path = engine::Resources::Resolve("audio/bgm/bg", {".wav"});
+#ifdef JJ_MUSIC_WAV
+    if (!path && std::filesystem::exists(JJ_MUSIC_WAV)) path = std::filesystem::path(JJ_MUSIC_WAV);
+#endif
     ASSERT_TRUE(path);
     Wav w;
     ASSERT_TRUE(ReadWav(*path, w));
