@@ -3,6 +3,7 @@
 # pick instead, under one private Xvfb (1080x1920, software OpenGL) with a PulseAudio null sink
 # when pulseaudio is installed, in interleaved rounds after one discarded warm-up round.
 #   tools/perf/measure.sh [ROUNDS] [GAME_EXE]     (defaults: 5, build/release/bin/juicejar)
+#   BEFORE=old/juicejar tools/perf/measure.sh     (an older build measured beside it, "before")
 # Per run: exec to the first map of a top-level window and to its first frame of more than one
 # colour (paint), how many top-level windows were mapped, resident memory and threads 3 s + SETTLE
 # s after the paint, then the CPU used over IDLE_S seconds of a board nobody touches. Prints
@@ -23,6 +24,8 @@ gcc -O2 -o "$W/firstframe" tools/perf/firstframe.c -lX11 || exit 2
 
 declare -A CMD=([juicejar]="$GAME --data-dir $W/jjdata")
 GAMES=(juicejar)
+# BEFORE=path/to/an/older/juicejar measures that build too, as "before".
+if [ -n "${BEFORE:-}" ]; then CMD[before]="$(realpath "$BEFORE") --data-dir $W/jjdata-before"; GAMES+=(before); fi
 for peer in swell-foop klickety neverball; do
   if [ -x "/usr/games/$peer" ]; then CMD[$peer]="/usr/games/$peer"; GAMES+=("$peer"); fi
 done
@@ -31,7 +34,7 @@ n=140
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 export DISPLAY=:$n HOME=$W/home XDG_RUNTIME_DIR=$W/run XDG_CONFIG_HOME=$W/home/.config \
   XDG_DATA_HOME=$W/home/.local/share XDG_CACHE_HOME=$W/home/.cache LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
-mkdir -p "$W/home" "$W/run" "$W/jjdata" && chmod 700 "$W/run"
+mkdir -p "$W/home" "$W/run" "$W/jjdata" "$W/jjdata-before" && chmod 700 "$W/run"
 Xvfb "$DISPLAY" -screen 0 1080x1920x24 -nolisten tcp >"$W/xvfb.log" 2>&1 &
 PIDS+=($!)
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
@@ -98,12 +101,14 @@ awk -F'\t' '
       print "" }
     if (!("juicejar" in games)) exit
     fast = ""; light = ""
-    for (g in games) if (g != "juicejar") {
+    for (g in games) if (g != "juicejar" && g != "before") {
       if (fast == "" || m[g, 3] < m[fast, 3]) fast = g
       if (light == "" || m[g, 5] < m[light, 5]) light = g }
     if (fast == "") { print "no peer installed: no ratios"; exit }
     printf "paint: juicejar %g ms / %s %g ms = %.2fx\n", m["juicejar", 3], fast, m[fast, 3], m["juicejar", 3] / m[fast, 3]
     printf "rss:   juicejar %g MB / %s %g MB = %.2fx\n", m["juicejar", 5], light, m[light, 5], m["juicejar", 5] / m[light, 5]
     printf "idle:  juicejar %g %% of a core (peers:", m["juicejar", 7]
-    for (g in games) if (g != "juicejar") printf " %s %g %%", g, m[g, 7]
-    print ")" }' "$RAW"
+    for (g in games) if (g != "juicejar" && g != "before") printf " %s %g %%", g, m[g, 7]
+    print ")"
+    if ("before" in games)
+      printf "before: paint %.2fx, rss %.2fx, idle %g %% of a core\n", m["before", 3] / m[fast, 3], m["before", 5] / m[light, 5], m["before", 7] }' "$RAW"
