@@ -70,6 +70,27 @@ TEST_F(TextureMemoryTest, FilePixelsAreDecodedWhenDrawnAndDroppedOnceUploaded) {
     SDL_FreeSurface(shot);
 }
 
+// With a backend that draws pixels, loads decode on worker threads while the scene is built.
+TEST_F(TextureMemoryTest, LoadsBesideAPixelBackendDecodeAheadAndDrawTheSame) {
+    ASSERT_TRUE(RenderSystem::Get().UseOffscreen(64, 64));
+    auto tex = Texture::Load("atlas/Test");
+    ASSERT_TRUE(tex);
+    Show(tex);
+    Frames(1);
+    EXPECT_FALSE(tex->pixelsResident());
+    SDL_Surface* shot = RenderSystem::Get().ReadPixels();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(jjtest::PixelAt(shot, 16, 32).r, 200);
+    EXPECT_GT(jjtest::PixelAt(shot, 48, 32).g, 200);
+    SDL_FreeSurface(shot);
+    // A texture dropped while its pixels are still decoding leaves nothing behind (checked by
+    // the sanitizer build).
+    std::filesystem::copy_file(root_ / "atlas" / "Test.png", root_ / "atlas" / "Copy.png");
+    auto copy = Texture::Load("atlas/Copy");
+    ASSERT_TRUE(copy);
+    copy.reset();
+}
+
 TEST_F(TextureMemoryTest, AFileDamagedBehindItsHeaderDrawsTransparentWithALogLine) {
     // A real header, then garbage where the image data should be.
     std::string bytes;

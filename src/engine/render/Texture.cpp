@@ -11,6 +11,7 @@
 #include "engine/core/Resources.h"
 #include "engine/math/Math.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -63,12 +64,24 @@ Texture::Texture(int width, int height, std::string file, std::string name)
     file_ = std::move(file);
 }
 
+// IMG_Load and the conversion touch nothing shared: safe on a worker thread.
+static SDL_Surface* DecodeFile(const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* rgba = loaded ? ToRgba(loaded) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+void Texture::Prefetch() const {
+    if (surface_ || file_.empty() || decoding_.valid()) return;
+    EnsureImageInit();
+    decoding_ = std::async(std::launch::async, DecodeFile, file_);
+}
+
 SDL_Surface* Texture::surface() const {
     if (surface_ || file_.empty()) return surface_;
     EnsureImageInit();
-    SDL_Surface* loaded = IMG_Load(file_.c_str());
-    SDL_Surface* rgba = loaded ? ToRgba(loaded) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
+    SDL_Surface* rgba = decoding_.valid() ? decoding_.get() : DecodeFile(file_);
     if (rgba && (rgba->w != width_ || rgba->h != height_)) {
         SDL_FreeSurface(rgba);
         rgba = nullptr;
@@ -85,12 +98,14 @@ SDL_Surface* Texture::surface() const {
 }
 
 void Texture::ReleasePixels() const {
+    if (decoding_.valid()) SDL_FreeSurface(decoding_.get());
     if (file_.empty() || !surface_) return;
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
 }
 
 Texture::~Texture() {
+    if (decoding_.valid()) SDL_FreeSurface(decoding_.get());
     detail::TextureDestroyed(id_);
     SDL_FreeSurface(surface_);
 }
@@ -150,6 +165,11 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     }
     auto tex = LoadFile(file->string());
     if (tex) cache[key] = tex;
+    // A scene's textures decode side by side while it is built, when something will draw them.
+    if (tex) {
+        const RenderSystem* rs = RenderSystem::Find();
+        if (rs && rs->backend() && rs->backend()->hasPixels()) tex->Prefetch();
+    }
     return tex;
 }
 

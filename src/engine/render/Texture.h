@@ -6,6 +6,7 @@
 // if another backend asks. Generated and changed pixels stay in memory.
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ public:
     bool pixelsResident() const { return surface_ != nullptr; }
     // Drops the CPU pixels when the file can give them again (a backend holds its upload).
     void ReleasePixels() const;
+    // Starts decoding the file's pixels on a worker thread; surface() then waits for them. Used
+    // when a backend that draws pixels exists, so textures of one scene decode side by side.
+    void Prefetch() const;
     // Replaces the pixels with a copy of the given surface (size may change).
     bool SetPixels(const SDL_Surface* surface);
 
@@ -66,6 +70,7 @@ private:
     Texture(SDL_Surface* rgba, std::string name);
     Texture(int width, int height, std::string file, std::string name);
     mutable SDL_Surface* surface_ = nullptr;
+    mutable std::future<SDL_Surface*> decoding_;
     std::string file_;  // where the pixels come from again; empty when they are our own
     int width_ = 0, height_ = 0;
     std::string name_;
