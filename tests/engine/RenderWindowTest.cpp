@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Product.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -84,6 +85,16 @@ TEST_F(WindowTest, WindowEventsWakeTheDrawingOfAStillPicture) {
         Frames(2);
         EXPECT_EQ(rs.framesPresented(), before + 1);
     }
+}
+
+// The engine names no product: a window opened without a title takes the one the application set.
+TEST_F(WindowTest, AnUntitledWindowTakesTheProductName) {
+    const Product before = CurrentProduct();
+    SetProduct({.name = "Juice Jar", .dataFolder = "juicejar", .userAgent = "JuiceJar"});
+    auto& rs = RenderSystem::Get();
+    ASSERT_TRUE(rs.OpenWindow({"", 270, 480, true, false, true, false}));
+    EXPECT_STREQ(SDL_GetWindowTitle(rs.window()->sdl()), "Juice Jar");
+    SetProduct(before);
 }
 
 }  // namespace

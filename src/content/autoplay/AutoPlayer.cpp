@@ -1,5 +1,7 @@
 #include "content/autoplay/AutoPlayer.h"
 
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -120,6 +122,32 @@ void AutoPlayer::OnGameStart() {
     levelStart_ = engine::Time::time();
     next_ = levelStart_ + startDelay;
     if (levels > 0 && passed >= levels) nextLevelStarted_ = true;
+}
+
+std::string AutoPlayer::Fingerprint() const {
+    // FNV-1a over the fruits in board order.
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    int fruits = 0;
+    for (GameObject* g : FruitItemCtrl::I().GetAllFruit()) {
+        const auto* fruit = g->GetComponent<FruitItem>();
+        if (!fruit || fruit->isDie() || !g->activeInHierarchy()) continue;
+        const engine::Vector3 p = g->transform()->position();
+        mix(fruit->typeId);
+        mix(std::llround(p.x * 1000.0));
+        mix(std::llround(p.y * 1000.0));
+        ++fruits;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return "autoplay: frame " + std::to_string(engine::Time::frameCount()) + " level " +
+           std::to_string(GameData::I().lv + 1) + " score " + std::to_string(GameData::I().score()) + " board " + hex +
+           " (" + std::to_string(fruits) + " fruits)";
 }
 
 std::string AutoPlayer::Summary() const {

@@ -50,6 +50,9 @@ public:
 
     // The line a finished run reports.
     std::string Summary() const;
+    // What the run has come to, for telling two runs apart: the frame, the level and its score,
+    // and a hash of each live fruit's kind and position (to a thousandth of a unit).
+    std::string Fingerprint() const;
     // The first fruit of the largest live group (ties: the first found); nullptr on an empty board.
     static engine::GameObject* LargestGroupFruit(int* size = nullptr);
 

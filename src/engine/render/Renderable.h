@@ -37,4 +37,12 @@ public:
     virtual bool animating() const { return false; }
 };
 
+// Drawn components (sprites) tell taps which collider lies on top: the input system asks the
+// tapped objects for this, so it stays beside what draws rather than in the input folder.
+class PickingOrder {
+public:
+    virtual ~PickingOrder() = default;
+    virtual int SortingOrderForPicking() const = 0;
+};
+
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "ScreenTestSupport.h"
+#include "ui/screens/ScreenTestSupport.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
