@@ -21,7 +21,6 @@
 #include "engine/ui/Button.h"
 #include "services/MyRandom.h"
 #include "support/EngineFixture.h"
-#include "support/ForgetGame.h"
 #include "support/InputFixture.h"
 
 namespace {
@@ -32,7 +31,6 @@ class IdleFrameTest : public jjtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        jjtest::ForgetGame();
         dir = std::filesystem::temp_directory_path() / ("jj-idle-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         ASSERT_TRUE(Prefs::Open(dir));
@@ -45,7 +43,6 @@ protected:
         Prefs::Close();
         std::filesystem::remove_all(dir);
         Prefabs::ForgetLoaded();
-        jjtest::ForgetGame();
     }
     void StartGame() {
         content::RegisterGameContent();

@@ -19,21 +19,12 @@ bool Engine::Quiescent() const {
         if (sys->Animating()) return false;
     }
     // A routine waiting for the next frame, step or condition looks at the world every frame.
-    for (const RoutineEntry& r : routines_) {
-        if (!r.dead && r.state->wait != RoutineWait::Seconds) return false;
-    }
-    return true;
+    return !routines_.AnyPolling();
 }
 
 double Engine::SecondsToNextEvent() const {
     constexpr double kNever = std::numeric_limits<double>::infinity();
-    double due = kNever;  // game time
-    for (const RoutineEntry& r : routines_) {
-        if (!r.dead && r.state->wait == RoutineWait::Seconds) due = std::min(due, r.state->wakeTime);
-    }
-    for (const InvokeEntry& inv : invokes_) {
-        if (!inv.cancelled && inv.host) due = std::min(due, inv.due);
-    }
+    double due = routines_.NextDue();  // game time
     for (const auto& [obj, at] : delayedDestroy_) {
         if (obj) due = std::min(due, at);
     }

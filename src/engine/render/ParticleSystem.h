@@ -212,7 +212,6 @@ public:
     void Update() override;
     void Render(RenderContext& context) override;
     bool animating() const override { return isPlaying() || particleCount() > 0; }
-    std::string TypeName() const override { return "ParticleSystem"; }
 
     // One step of dt seconds (what Update does with the frame's time).
     void Step(float dt);

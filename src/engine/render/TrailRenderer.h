@@ -34,7 +34,6 @@ public:
     void Render(RenderContext& context) override;
     // Its points age out over time.
     bool animating() const override { return positionCount() > 0; }
-    std::string TypeName() const override { return "TrailRenderer"; }
 
 private:
     struct Point {

@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 
 void URLConfig::Load() {
     if (loaded_) return;
+    engine::OnProcessReset(&ResetToDefaults);
     loaded_ = true;
     if (!engine::Resources::Resolve(kConfigPath)) return;
     if (auto text = engine::Resources::LoadText(kConfigPath)) Apply(*text);
