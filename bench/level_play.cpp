@@ -1,7 +1,8 @@
 // Level play, headless: the game scene "UIGame" as the executable runs it (physics, the board,
-// effects, drawing into the null backend) for 10,000 frames of 1/60 s while a scripted player taps
-// the largest fruit group every 0.5 s and presses "btnNext" on each level passed popup.
-// Reports frames per CPU second of the frame loop, and the process's peak resident memory.
+// effects; no backend, so no frame is built) for 10,000 frames of 1/60 s while a scripted player
+// taps the largest fruit group every 0.5 s and presses "btnNext" on each level passed popup.
+// Argument 1 draws every frame into the null backend instead, for comparison. Reports frames per
+// CPU second of the frame loop, that as a multiple of real time, and the peak resident memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -47,7 +48,7 @@ void BM_LevelPlay(benchmark::State& state) {
     for (auto _ : state) {
         Engine::Reset();
         VellUtils::MyRandom::SetSeed(2026);
-        RenderSystem::Get().UseRecorder(1080, 1920, false);
+        if (state.range(0) == 1) RenderSystem::Get().UseRecorder(1080, 1920, false);
         content::RegisterGameContent();
         SceneManager::LoadScene(content::kGameScene);
         auto* tapper = GameObject::Create("AutoPlayer")->AddComponent<content::AutoPlayer>();
@@ -62,6 +63,7 @@ void BM_LevelPlay(benchmark::State& state) {
         Engine::Reset();
     }
     state.counters["frames_per_cpu_s"] = frameRate;
+    state.counters["x_real_time"] = frameRate / 60.0;
     state.counters["peak_rss_MB"] = PeakMegabytes();
     state.counters["taps"] = taps;
     state.counters["levels_passed"] = levels;
@@ -69,7 +71,7 @@ void BM_LevelPlay(benchmark::State& state) {
     Prefs::Close();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LevelPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPlay)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

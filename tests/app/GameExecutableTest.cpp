@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,10 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunGame(const std::string& args) {
-    const std::string cmd = std::string(JJ_GAME_EXE) + " " + args + " > /dev/null 2>&1";
+int RunGame(const std::string& args, const fs::path& log = "/dev/null") {
+    const std::string cmd = std::string(JJ_GAME_EXE) + " " + args + " > " + log.string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Width, height and whether the picture holds more than one colour.
@@ -57,12 +64,18 @@ TEST_F(GameExecutable, RunsHeadlessAndAnswersTheCommandLine) {
     EXPECT_EQ(RunGame("--version"), 0);
     EXPECT_EQ(RunGame("--help"), 0);
     EXPECT_EQ(RunGame("--frames nope"), 2);
-    EXPECT_EQ(RunGame("--headless --frames 30 --seed 7 --data-dir " + dir.string()), 0);
+    EXPECT_EQ(RunGame("--headless --frames 30 --seed 7 --data-dir " + dir.string(), dir / "out.txt"), 0);
+    // Headless draws nothing: not one frame's render queue was built.
+    EXPECT_NE(ReadAll(dir / "out.txt").find("Render: 0 frames built, 0 presented"), std::string::npos);
 }
 
 TEST_F(GameExecutable, HeadlessScreenshotIsAFullPortraitFrame) {
     const fs::path shot = dir / "headless.png";
-    ASSERT_EQ(RunGame("--headless --frames 20 --screenshot " + shot.string() + " --data-dir " + dir.string()), 0);
+    ASSERT_EQ(RunGame("--headless --frames 20 --screenshot " + shot.string() + " --data-dir " + dir.string(),
+                      dir / "out.txt"),
+              0);
+    // Only the frame the picture is taken of.
+    EXPECT_NE(ReadAll(dir / "out.txt").find("Render: 1 frames built, 1 presented"), std::string::npos);
     const Shot s = Load(shot);
     EXPECT_EQ(s.w, 1080);
     EXPECT_EQ(s.h, 1920);

@@ -276,4 +276,40 @@ TEST_F(MixerAudioTest, OggPitchLoopAndManyVoices) {
     EXPECT_EQ(Audio::VoiceCount(), 0);
 }
 
+// The shipped music is an Ogg stream: it plays, pauses and stops like any voice without ever
+// being decoded whole, and a second stream takes over from the first.
+TEST_F(MixerAudioTest, MusicStreamsFromItsOggInsteadOfBeingDecodedWhole) {
+    auto music = AudioClip::Load("audio/bgm/bg");
+    ASSERT_NE(music, nullptr);
+    ASSERT_GE(music->bytes().size(), 4u);
+    EXPECT_EQ(std::string(music->bytes().begin(), music->bytes().begin() + 4), "OggS");
+    EXPECT_GT(music->length(), 8.f);
+
+    AudioPlayer bgm;
+    bgm.SetClip(music);
+    bgm.SetLoop(true);
+    bgm.Play();
+    ASSERT_TRUE(bgm.isPlaying());
+    EXPECT_FALSE(music->decoded().data);  // no chunk of decoded samples was made
+    bgm.SetVolume(0.3f);
+    bgm.Pause();
+    EXPECT_FALSE(bgm.isPlaying());
+    bgm.UnPause();
+    EXPECT_TRUE(bgm.isPlaying());
+    // Sound effects still play beside it.
+    AudioPlayer se;
+    se.PlayOneShot(Tone("tone", 0.1, 44100, 2));
+    EXPECT_EQ(Audio::VoiceCount(), 2);
+
+    AudioPlayer next;
+    next.SetClip(music);
+    next.Play();
+    Audio::Update(0.01);
+    EXPECT_TRUE(next.isPlaying());
+    EXPECT_FALSE(bgm.isPlaying());
+    next.Stop();
+    EXPECT_FALSE(next.isPlaying());
+    ASSERT_TRUE(PumpUntil([] { return Audio::VoiceCount() == 0; }));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -85,7 +86,14 @@ TEST_F(EnginePause, APausedFrameRunsOnlyInputAndDrawing) {
     EXPECT_EQ(RenderSystem::Get().lastScreenshot(), shot);
     std::filesystem::remove(shot);
 
+    // The idle loop may sleep through a pause, and the time it skips is no game time either.
+    EXPECT_TRUE(E().Quiescent()) << "a moving tween and a falling ball wait for the resume";
+    EXPECT_EQ(E().SecondsToNextEvent(), std::numeric_limits<double>::infinity());
+    E().AdvanceIdle(5);
+    EXPECT_EQ(Time::time(), time);
+
     E().paused = false;
+    EXPECT_FALSE(E().Quiescent());
     RunFor(0.5);
     EXPECT_GT(c.updates, before.updates);
     EXPECT_GT(c.beats, before.beats);

@@ -60,6 +60,33 @@ TEST_F(WindowTest, OpensDrawsAndHandsOnEvents) {
     EXPECT_EQ(seen, 1);  // removed listeners hear nothing more
 }
 
+// A still picture is not presented again, unless the window says it may have lost it.
+TEST_F(WindowTest, WindowEventsWakeTheDrawingOfAStillPicture) {
+    auto& rs = RenderSystem::Get();
+    ASSERT_TRUE(rs.OpenWindow({"test", 270, 480, true, false, true, false}));
+    auto* cam = GameObject::Create("cam");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->backgroundColor = Color::Green();
+    Frames(3);
+    const std::uint64_t still = rs.framesPresented();
+    Frames(10);
+    EXPECT_EQ(rs.framesPresented(), still);
+    for (SDL_WindowEventID id : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_RESIZED, SDL_WINDOWEVENT_SIZE_CHANGED,
+                                 SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_RESTORED}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        const std::uint64_t before = rs.framesPresented();
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        e.window.windowID = SDL_GetWindowID(rs.window()->sdl());
+        SDL_PushEvent(&e);
+        Frames(1);
+        EXPECT_EQ(rs.framesPresented(), before + 1);
+        Frames(2);
+        EXPECT_EQ(rs.framesPresented(), before + 1);
+    }
+}
+
 // The engine names no product: a window opened without a title takes the one the application set.
 TEST_F(WindowTest, AnUntitledWindowTakesTheProductName) {
     const Product before = CurrentProduct();

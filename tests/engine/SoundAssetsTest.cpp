@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <vector>
 
@@ -34,6 +36,18 @@ bool ReadWav(const std::filesystem::path& p, Wav& out) {
     return static_cast<bool>(in.read(reinterpret_cast<char*>(out.samples.data()), bytes));
 }
 
+// A synthesised sound's exact samples: shipped as WAV, or kept by the build beside the Ogg made
+// from it.
+std::optional<std::filesystem::path> SynthesisedWav(const std::string& rel) {
+    auto path = engine::Resources::Resolve("audio/" + rel, {".wav"});
+#ifdef JJ_SOUND_SRC
+    if (const auto kept = std::filesystem::path(JJ_SOUND_SRC) / (rel + ".wav"); !path && std::filesystem::exists(kept)) {
+        path = kept;
+    }
+#endif
+    return path;
+}
+
 double PeakDb(const Wav& w) {
     int peak = 0;
     for (auto s : w.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
@@ -45,7 +59,8 @@ TEST(SoundAssets, EveryEffectExistsWithHeadroom) {
                            "lightFly", "passLv", "popUp", "propBombCircle", "propBombCircleBomb", "propKnife",
                            "propPosition", "propRainbow", "starOk", "synthesisBomb", "CoinFly", "fragmenttation"};
     for (const char* name : names) {
-        auto path = engine::Resources::Resolve(std::string("audio/se/") + name, {".wav"});
+        EXPECT_TRUE(engine::Resources::Resolve(std::string("audio/se/") + name, {".ogg", ".wav"})) << name << " not shipped";
+        auto path = SynthesisedWav(std::string("se/") + name);
         ASSERT_TRUE(path) << name;
         Wav w;
         ASSERT_TRUE(ReadWav(*path, w)) << name;
@@ -61,7 +76,7 @@ TEST(SoundAssets, EveryEffectExistsWithHeadroom) {
 }
 
 TEST(SoundAssets, MusicLoopsSeamlessly) {
-    auto path = engine::Resources::Resolve("audio/bgm/bg", {".wav"});
+    auto path = SynthesisedWav("bgm/bg");
     ASSERT_TRUE(path);
     Wav w;
     ASSERT_TRUE(ReadWav(*path, w));

@@ -1,8 +1,6 @@
 // Juice Jar: the game executable.
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/juicejar/CommandLine.h"
@@ -17,6 +15,7 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/RenderSystem.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/demo/DemoScene.h"
@@ -55,8 +54,9 @@ int main(int argc, char** argv) {
     // Pointer events come out of SDL's queue here; the window handles the rest of the queue.
     eng.System<engine::InputSystem>();
 
-    // A window unless headless; headless draws offscreen when a picture is wanted, else into
-    // the null backend. Without a display the run goes on offscreen.
+    // A window unless headless. Headless has no backend at all, so no frame is ever built,
+    // until the frame a screenshot is wanted of draws offscreen. Without a display the run goes
+    // on the same way.
     auto& render = engine::RenderSystem::Get();
     const bool windowed =
         !opt.headless && render.OpenWindow(app::WindowOptionsFor(app::LoadWindowState(), opt.window, opt.fullscreen));
@@ -64,11 +64,7 @@ int main(int argc, char** argv) {
         render.window()->AddEventListener([](const SDL_Event& e) { engine::Application::HandleEvent(e); });
         app::RememberWindow(*render.window());
     }
-    if (!windowed) {
-        if (!opt.headless) engine::Log::Warning("juicejar: no window, running offscreen");
-        if (!opt.screenshot.empty()) render.UseOffscreen(1080, 1920);
-        else render.UseRecorder(1080, 1920, false);
-    }
+    if (!windowed && !opt.headless) engine::Log::Warning("juicejar: no window, running offscreen");
     engine::Ref<content::AutoPlayer> player;
     // After the screen exists: the scene fits itself to it when it is made.
     if (opt.demo) {
@@ -89,21 +85,22 @@ int main(int argc, char** argv) {
                         : !opt.screenshot.empty() ? 60
                         : windowed || opt.levels > 0 ? -1
                                    : 300;
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
+    engine::FramePacer pacer;
     for (long i = 0; frames < 0 || i < frames; ++i) {
         if (windowed && render.window()->quitRequested()) break;
         if (engine::Application::IsQuitRequested()) break;
-        if (!opt.screenshot.empty() && i == frames - 1) render.RequestScreenshot(opt.screenshot);
+        if (!opt.screenshot.empty() && i == frames - 1) {
+            if (!windowed) render.UseOffscreen(1080, 1920);
+            render.RequestScreenshot(opt.screenshot);
+        }
         if (!windowed) {
             eng.Tick(1.0 / 60.0);
             continue;
         }
-        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
-        const auto now = clock::now();
-        eng.Tick(std::chrono::duration<double>(now - last).count());
-        last = now;
+        pacer.Step();
     }
+    engine::Log::Info("Render: " + std::to_string(render.framesBuilt()) + " frames built, " +
+                      std::to_string(render.framesPresented()) + " presented");
     const bool shotFailed = !opt.screenshot.empty() && render.lastScreenshot() != opt.screenshot;
     if (shotFailed) engine::Log::Error("juicejar: no screenshot written to " + opt.screenshot);
     if (const content::AutoPlayer* p = player.Get()) std::printf("%s\n", p->Fingerprint().c_str());

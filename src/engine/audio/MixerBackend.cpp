@@ -1,12 +1,15 @@
 // The SDL2_mixer output: each voice is a mixer channel playing the clip's decoded chunk.
 // SDL_mixer has no per-channel pitch, so a voice with a pitch other than 1 plays a resampled copy
-// of the chunk made when it starts.
+// of the chunk made when it starts. A long Ogg clip (music) is not decoded whole: it streams
+// from its compressed bytes through SDL_mixer's one music stream, at the voice's gain (no pan or
+// pitch there); a second streamed voice ends the first.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -52,11 +55,18 @@ std::shared_ptr<OwnedChunk> Resample(const Mix_Chunk* source, float pitch) {
     return out->chunk ? out : nullptr;
 }
 
+// Music-length Ogg: decoded whole it would take ~10 MB a minute at the device's rate.
+bool Streams(const AudioClip& clip) {
+    const auto& b = clip.bytes();
+    return clip.lengthSeconds() > 8.0 && b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0;
+}
+
 class MixerBackend final : public Backend {
 public:
     MixerBackend() : generation_(++g_generation) {}
     ~MixerBackend() override {
         if (!opened_) return;
+        StopStream();
         Mix_HaltChannel(-1);
         voices_.clear();
         channelOwner_.clear();
@@ -82,6 +92,7 @@ public:
     const char* Name() const override { return "mixer"; }
 
     VoiceId Start(VoiceId id, const VoiceStart& start) override {
+        if (Streams(*start.clip)) return StartStream(id, start);
         Mix_Chunk* chunk = ChunkOf(*start.clip);
         if (!chunk) return 0;
         std::shared_ptr<OwnedChunk> resampled;
@@ -113,6 +124,7 @@ public:
     }
 
     void Stop(VoiceId id) override {
+        if (id == stream_.id) return StopStream();
         const auto it = voices_.find(id);
         if (it == voices_.end()) return;
         Mix_HaltChannel(it->second.channel);
@@ -121,6 +133,10 @@ public:
     }
 
     void SetPaused(VoiceId id, bool paused) override {
+        if (id == stream_.id) {
+            stream_.paused = paused;
+            return ApplyStreamPause();
+        }
         const auto it = voices_.find(id);
         if (it == voices_.end()) return;
         it->second.paused = paused;
@@ -132,21 +148,25 @@ public:
     }
 
     void SetGain(VoiceId id, float gain, float pan) override {
+        if (id == stream_.id) Mix_VolumeMusic(ToVolume(gain));
         if (const auto it = voices_.find(id); it != voices_.end()) ApplyGain(it->second.channel, gain, pan);
     }
 
     bool IsPlaying(VoiceId id) const override {
+        if (id == stream_.id) return !stream_.paused && !allPaused_ && Mix_PlayingMusic() != 0;
         const auto it = voices_.find(id);
         return it != voices_.end() && !it->second.paused && !allPaused_ && Mix_Playing(it->second.channel) != 0;
     }
 
     bool IsAlive(VoiceId id) const override {
+        if (id == stream_.id) return Mix_PlayingMusic() != 0;
         const auto it = voices_.find(id);
         return it != voices_.end() && Mix_Playing(it->second.channel) != 0;
     }
 
     void SetAllPaused(bool paused) override {
         allPaused_ = paused;
+        ApplyStreamPause();
         for (const auto& [id, v] : voices_) {
             if (paused) {
                 Mix_Pause(v.channel);
@@ -157,12 +177,14 @@ public:
     }
 
     void StopAll() override {
+        StopStream();
         Mix_HaltChannel(-1);
         voices_.clear();
         channelOwner_.clear();
     }
 
     void Update(double) override {
+        if (stream_.id && Mix_PlayingMusic() == 0) StopStream();
         for (auto it = voices_.begin(); it != voices_.end();) {
             if (Mix_Playing(it->second.channel) == 0) {
                 channelOwner_.erase(it->second.channel);
@@ -197,8 +219,43 @@ private:
         return chunk;
     }
 
+    static int ToVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+    VoiceId StartStream(VoiceId id, const VoiceStart& start) {
+        StopStream();
+        const auto& bytes = start.clip->bytes();
+        // The clip (held by the stream) keeps the bytes the stream reads from.
+        Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!music) {
+            Log::Warning("Audio: cannot stream \"" + start.clip->name() + "\": " + Mix_GetError());
+            return 0;
+        }
+        Mix_VolumeMusic(ToVolume(start.gain));
+        if (Mix_PlayMusic(music, start.loop ? -1 : 0) != 0) {
+            Log::Warning(std::string("Audio: cannot play \"") + start.clip->name() + "\": " + Mix_GetError());
+            Mix_FreeMusic(music);
+            return 0;
+        }
+        stream_ = {id, music, start.clip, false};
+        ApplyStreamPause();
+        return id;
+    }
+
+    void StopStream() {
+        if (!stream_.music) return;
+        Mix_HaltMusic();
+        Mix_FreeMusic(stream_.music);
+        stream_ = {};
+    }
+
+    void ApplyStreamPause() {
+        if (!stream_.music) return;
+        if (stream_.paused || allPaused_) Mix_PauseMusic();
+        else Mix_ResumeMusic();
+    }
+
     static void ApplyGain(int channel, float gain, float pan) {
-        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
+        Mix_Volume(channel, ToVolume(gain));
         const float p = std::clamp(pan, -1.f, 1.f);
         const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.f, 1.f - p)));
         const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.f, 1.f + p)));
@@ -211,6 +268,12 @@ private:
     bool allPaused_ = false;
     std::map<VoiceId, Voice> voices_;
     std::map<int, VoiceId> channelOwner_;
+    struct Stream {
+        VoiceId id = 0;
+        Mix_Music* music = nullptr;
+        std::shared_ptr<const AudioClip> clip;
+        bool paused = false;
+    } stream_;
 };
 
 }  // namespace

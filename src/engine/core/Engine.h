@@ -38,6 +38,11 @@ public:
     virtual void OnFrameEnd() {}
     // The active scene is about to be replaced (its objects are still there).
     virtual void OnSceneUnloading(Scene& /*scene*/) {}
+    // True while the system moves something on its own from frame to frame (a running tween,
+    // a moving body): the frame loop must not go idle then.
+    virtual bool Animating() const { return false; }
+    // Unscaled time at which the system next has work to do on its own (+infinity: none).
+    virtual double WakeAt() const;
 };
 
 class Time {
@@ -99,6 +104,19 @@ public:
     std::size_t routineCount() const { return routines_.Count(); }
     // Where the frame stands, for the routines' waits.
     SchedulerClock Clock() const { return {time_, frame_, fixedStep_}; }
+
+    // Nothing would change from one frame to the next without input: no system animating, no
+    // routine polling every frame or step, no start, destruction or scene switch pending. Timed
+    // events (waits, scheduled calls, delayed destruction) may still be due later.
+    bool Quiescent() const;
+    // Wall seconds from now to the earliest timed event (a routine's wait, a scheduled call, a
+    // delayed destruction, a system's own deadline), +infinity when none is pending, 0 when one
+    // is already due.
+    double SecondsToNextEvent() const;
+    // Moves the clocks on by an idle stretch of wall time in one go, without running frames:
+    // only valid while Quiescent(), and never past SecondsToNextEvent(). The next Tick runs what
+    // falls due.
+    void AdvanceIdle(double seconds);
 
     // Application events, passed to every live component.
     void NotifyApplicationPause(bool paused);

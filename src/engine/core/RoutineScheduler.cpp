@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Component.h"
@@ -184,6 +185,24 @@ void RoutineScheduler::RunInvokes(double time) {
         }
     }
     std::erase_if(invokes_, [](const InvokeEntry& inv) { return inv.cancelled || !inv.host; });
+}
+
+bool RoutineScheduler::AnyPolling() const {
+    for (const Entry& r : routines_) {
+        if (!r.dead && r.state->wait != RoutineWait::Seconds) return true;
+    }
+    return false;
+}
+
+double RoutineScheduler::NextDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const Entry& r : routines_) {
+        if (!r.dead && r.state->wait == RoutineWait::Seconds) due = std::min(due, r.state->wakeTime);
+    }
+    for (const InvokeEntry& inv : invokes_) {
+        if (!inv.cancelled && inv.host) due = std::min(due, inv.due);
+    }
+    return due;
 }
 
 }  // namespace engine

@@ -44,6 +44,11 @@ public:
     bool IsInvoking(const Component* host, std::string_view name) const;
     void RunInvokes(double time);
 
+    // For the idle frame loop: a live routine waits for a frame, a step or a condition (it looks
+    // at the world every frame); the earliest game time a wait or a call falls due (+infinity).
+    bool AnyPolling() const;
+    double NextDue() const;
+
 private:
     struct Entry {
         RoutineId id = 0;

@@ -49,13 +49,28 @@ void Transform::SetLocalScale(const Vector3& s) {
     Touch();
 }
 
+// Read far more often than placements change (every sprite, every frame; every position read):
+// kept until a change anywhere up the chain gives the chain a newer version.
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 m = TRS(localPosition_, localRotation_, localScale_);
-    for (const Transform* p = parent_; p; p = p->parent_) m = TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
-    return m;
+    const std::uint64_t v = version();
+    if (!worldCached_ || worldVersion_ != v) {
+        const Matrix4 local = TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldVersion_ = v;
+        worldCached_ = true;
+        inverseCached_ = false;
+    }
+    return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    const Matrix4& world = localToWorldMatrix();
+    if (!inverseCached_) {
+        inverse_ = glm::inverse(world);
+        inverseCached_ = true;
+    }
+    return inverse_;
+}
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;

@@ -87,6 +87,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t localVersion_ = 0;
+    // The world matrix and its inverse as of worldVersion_.
+    mutable Matrix4 world_{1.f}, inverse_{1.f};
+    mutable std::uint64_t worldVersion_ = 0;
+    mutable bool worldCached_ = false, inverseCached_ = false;
 };
 
 }  // namespace engine

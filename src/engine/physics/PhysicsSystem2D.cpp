@@ -195,6 +195,8 @@ std::size_t PhysicsSystem2D::awakeBodyCount() const {
     return n;
 }
 
+bool PhysicsSystem2D::Animating() const { return Engine::Get().autoSimulation && awakeBodyCount() > 0; }
+
 void PhysicsSystem2D::OnSceneUnloading(Scene& scene) {
     // The scene's world goes with it; bodies of objects that survive move into a fresh one.
     struct Survivor {

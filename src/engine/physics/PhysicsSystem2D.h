@@ -77,6 +77,10 @@ public:
 
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t awakeBodyCount() const;
+    // A body is awake. A settled pile trembles below what shows for seconds before Box2D puts it
+    // to sleep; those steps still run (without drawing), so a game that went idle plays on
+    // exactly as one that never did.
+    bool Animating() const override;
     b2World& world() { return *world_; }
 
 private:

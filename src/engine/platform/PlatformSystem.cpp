@@ -22,4 +22,8 @@ void PlatformSystem::OnInput() { Http::Pump(); }
 
 void PlatformSystem::OnFrameEnd() { Prefs::Pump(Time::unscaledTime()); }
 
+bool PlatformSystem::Animating() const { return Http::ActiveCount() > 0; }
+
+double PlatformSystem::WakeAt() const { return Prefs::AutoSaveDueAt(); }
+
 }  // namespace engine

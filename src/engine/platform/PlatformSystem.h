@@ -13,6 +13,10 @@ public:
     ~PlatformSystem() override;
     void OnInput() override;
     void OnFrameEnd() override;
+    // Requests in flight are driven once a frame.
+    bool Animating() const override;
+    // When the auto-save of unsaved preferences falls due.
+    double WakeAt() const override;
 
 private:
     int focusListener_ = 0;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -592,6 +593,14 @@ void Prefs::Pump(double now) {
     if (now - s.dirtySince < s.autoSaveDelay) return;
     // A failed save waits another delay instead of retrying every frame.
     if (!SaveLocked(s)) s.dirtySince = now;
+}
+
+double Prefs::AutoSaveDueAt() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.attempted || !s.Dirty()) return std::numeric_limits<double>::infinity();
+    if (s.dirtySince < 0) return -std::numeric_limits<double>::infinity();
+    return s.dirtySince + s.autoSaveDelay;
 }
 
 void Prefs::SetAutoSaveDelay(double seconds) {

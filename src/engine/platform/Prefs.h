@@ -55,6 +55,9 @@ public:
 
     // Per-frame drive; now is any steadily increasing clock in seconds.
     static void Pump(double now);
+    // The clock reading (as passed to Pump) at which the pending auto-save falls due: +infinity
+    // when nothing is unsaved, -infinity when the next Pump must run to start the delay.
+    static double AutoSaveDueAt();
     static void SetAutoSaveDelay(double seconds);
     static double AutoSaveDelay();
 };

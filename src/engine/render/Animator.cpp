@@ -72,6 +72,29 @@ void AnimatorSystem::OnTweens(float dt, float unscaledDt) {
     }
 }
 
+bool AnimatorSystem::Animating() const {
+    for (const Animator* a : animators_) {
+        if (a && a->animating()) return true;
+    }
+    return false;
+}
+
+bool Animator::animating() const {
+    if (!runtimeAnimatorController || current_ < 0 || !isActiveAndEnabled()) return false;
+    if (changed_) return true;
+    const auto& ctrl = *runtimeAnimatorController;
+    const auto& st = ctrl.states[static_cast<std::size_t>(current_)];
+    const AnimatorStateInfo info = Info();
+    if (speed * info.speed == 0) return false;
+    if (info.loop) return true;
+    // A finished clip holds its last pose; an exit-time transition may still be ahead.
+    float until = st.clip ? 1.f : 0.f;
+    for (const auto& tr : ctrl.transitions) {
+        if (tr.hasExitTime && (tr.from.empty() || tr.from == st.name)) until = std::max(until, tr.exitTime);
+    }
+    return info.normalizedTime < until;
+}
+
 // ---------------------------------------------------------------- animator
 
 Animator::~Animator() {
@@ -88,6 +111,7 @@ void Animator::OnEnable() {
     if (resetOnEnable_) current_ = -1;
     resetOnEnable_ = false;
     EnsureInitialised();
+    changed_ = true;
 }
 
 void Animator::OnDisable() {
@@ -153,6 +177,7 @@ std::vector<std::unique_ptr<StateMachineBehaviour>>& Animator::Behaviours(int st
 }
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+    changed_ = true;
     if (layer > 0) {
         Log::Warning("Animator.Play: layer " + std::to_string(layer) + " does not exist (" + name() + ")");
         return;
@@ -282,6 +307,7 @@ void Animator::FireEvents(float from, float to) {
 
 void Animator::Advance(float dt) {
     EnsureInitialised();
+    changed_ = false;
     if (!runtimeAnimatorController || current_ < 0) return;
     const int state = current_;
     const auto& st = runtimeAnimatorController->states[static_cast<std::size_t>(state)];
@@ -347,6 +373,7 @@ bool Animator::CheckTransitions() {
 
 Animator::Param* Animator::FindParam(const std::string& n, AnimatorControllerParameterType type, const char* what) {
     EnsureInitialised();
+    changed_ = true;  // a setter: transitions are checked at the next advance
     auto it = params_.find(n);
     if (it == params_.end()) {
         Log::Warning("Animator." + std::string(what) + ": parameter '" + n + "' does not exist (" + name() + ")");

@@ -130,6 +130,8 @@ public:
     void Advance(float dt);
     // Forgets resolved targets (after the animated hierarchy changed).
     void Rebind() { bound_.clear(); }
+    // Its pose, events or transitions would move on in the next advance.
+    bool animating() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -176,6 +178,7 @@ private:
     std::unordered_map<int, std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
     bool registered_ = false;
     bool resetOnEnable_ = false;
+    bool changed_ = true;  // played or a parameter set since the last advance
 };
 
 // Advances every enabled animator once a frame, after Update.
@@ -185,6 +188,8 @@ public:
     void OnTweens(float dt, float unscaledDt) override;
     void Add(Animator* a);
     void Remove(Animator* a);
+    // An enabled animator advances its clips every frame.
+    bool Animating() const override;
 
 private:
     std::vector<Animator*> animators_;

@@ -99,7 +99,10 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
     return out;
 }
 
-float ParticleSystem::Random01() { return std::uniform_real_distribution<float>(0.f, 1.f)(rng_); }
+float ParticleSystem::Random01() {
+    // 24 random bits: every float in [0, 1) this can give is exact.
+    return static_cast<float>(rng_() >> 8) * (1.f / 16777216.f);
+}
 
 void ParticleSystem::Restart() {
     rng_.seed(useAutoRandomSeed ? NextAutoSeed() : randomSeed);

@@ -14,6 +14,33 @@
 
 namespace engine {
 
+namespace detail {
+// A particle system reseeds at every restart and draws a few numbers per particle: a generator
+// with a tiny state (PCG32) instead of a Mersenne twister's 2.5 KB refilled after each seed.
+class ParticleRng {
+public:
+    using result_type = std::uint32_t;
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return 0xFFFFFFFFu; }
+    void seed(std::uint32_t s) {
+        state_ = 0;
+        (*this)();
+        state_ += s;
+        (*this)();
+    }
+    result_type operator()() {
+        const std::uint64_t old = state_;
+        state_ = old * 6364136223846793005ull + 1442695040888963407ull;
+        const auto x = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+        const auto rot = static_cast<std::uint32_t>(old >> 59u);
+        return (x >> rot) | (x << ((32u - rot) & 31u));
+    }
+
+private:
+    std::uint64_t state_ = 0x853C49E6748FEA9Bull;
+};
+}  // namespace detail
+
 // A value chosen per particle: a constant, a random pick between two constants, a curve over
 // the normalised time (times a multiplier), or a random pick between two curves.
 struct MinMaxCurve {
@@ -184,6 +211,7 @@ public:
     void OnDisable() override;
     void Update() override;
     void Render(RenderContext& context) override;
+    bool animating() const override { return isPlaying() || particleCount() > 0; }
 
     // One step of dt seconds (what Update does with the frame's time).
     void Step(float dt);
@@ -221,7 +249,7 @@ private:
     int cycle_ = 0;
     std::vector<int> burstFired_;  // per burst: cycles fired in the current loop
     std::vector<Particle> particles_;
-    std::mt19937 rng_;
+    detail::ParticleRng rng_;
     std::shared_ptr<Texture> dot_;
 };
 

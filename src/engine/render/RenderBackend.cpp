@@ -184,6 +184,8 @@ SDL_Texture* SdlBackend::Upload(const Texture& tex) {
         }
     }
     SDL_UpdateTexture(up.texture, nullptr, s->pixels, s->pitch);
+    // The renderer holds the pixels now; a file-backed texture need not.
+    tex.ReleasePixels();
     SDL_SetTextureScaleMode(up.texture, tex.filterMode == FilterMode::Point ? SDL_ScaleModeNearest
                                                                             : SDL_ScaleModeLinear);
     up.version = tex.version();

@@ -28,6 +28,11 @@ bool RenderSystem::OpenWindow(const WindowOptions& options) {
         return false;
     }
     NoteFirstSize();
+    invalid_ = true;
+    // Exposure, resizing and focus changes can leave the window without its picture.
+    window_->AddEventListener([this](const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT) invalid_ = true;
+    });
     Log::Info("Render: window " + std::to_string(window_->width()) + "x" + std::to_string(window_->height()) +
               ", drawable " + std::to_string(backend_->width()) + "x" + std::to_string(backend_->height()));
     return true;
@@ -39,6 +44,7 @@ bool RenderSystem::UseOffscreen(int width, int height) {
     backend_ = std::move(b);
     window_.reset();
     NoteFirstSize();
+    invalid_ = true;
     return true;
 }
 
@@ -48,6 +54,7 @@ RecordingBackend& RenderSystem::UseRecorder(int width, int height, bool keepDraw
     backend_ = std::move(b);
     window_.reset();
     NoteFirstSize();
+    invalid_ = true;
     return ref;
 }
 
@@ -132,6 +139,13 @@ void RenderSystem::RemoveSizeListener(int id) {
                          sizeListeners_.end());
 }
 
+bool RenderSystem::Animating() const {
+    for (const Entry& e : renderables_) {
+        if (e.renderable->animating()) return true;
+    }
+    return false;
+}
+
 void RenderSystem::OnRender() {
     if (backend_) RenderFrame(true);
 }
@@ -139,8 +153,38 @@ void RenderSystem::OnRender() {
 void RenderSystem::RenderFrame(bool present) {
     stats_ = {};
     if (!backend_) return;
-    RenderBackend& b = *backend_;
-    b.BeginFrame();
+    ++framesBuilt_;
+    record_.Begin(backend_->width(), backend_->height());
+    BuildFrame(record_);
+
+    lastChanged_ = record_.fingerprint() != shownFingerprint_;
+    // An unchanged picture is already on screen: nothing to draw, nothing to present.
+    if (present && !lastChanged_ && !invalid_ && screenshotFile_.empty()) return;
+    backend_->BeginFrame();
+    record_.Replay(*backend_);
+    shownFingerprint_ = record_.fingerprint();
+    // Drawn but not shown: the next presented frame must draw again.
+    invalid_ = !present;
+
+    if (!screenshotFile_.empty()) {
+        const std::string file = std::move(screenshotFile_);
+        screenshotFile_.clear();
+        lastScreenshot_.clear();
+        SDL_Surface* s = backend_->ReadPixels();
+        if (!s) {
+            Log::Warning("Render: screenshot " + file + " skipped: this backend has no pixels");
+        } else {
+            if (SavePng(s, file)) lastScreenshot_ = file;
+            SDL_FreeSurface(s);
+        }
+    }
+    if (present) {
+        backend_->Present();
+        ++framesPresented_;
+    }
+}
+
+void RenderSystem::BuildFrame(RenderBackend& b) {
     RenderContext ctx(b);
     const int w = b.width(), h = b.height();
     const std::vector<Camera*> cams = cameras();
@@ -200,20 +244,6 @@ void RenderSystem::RenderFrame(bool present) {
     while (ctx.currentClip()) ctx.PopClip();  // an overlay that forgot to pop
     stats_.batches = ctx.batches();
     stats_.quads = ctx.quads();
-
-    if (!screenshotFile_.empty()) {
-        const std::string file = std::move(screenshotFile_);
-        screenshotFile_.clear();
-        lastScreenshot_.clear();
-        SDL_Surface* s = b.ReadPixels();
-        if (!s) {
-            Log::Warning("Render: screenshot " + file + " skipped: this backend has no pixels");
-        } else {
-            if (SavePng(s, file)) lastScreenshot_ = file;
-            SDL_FreeSurface(s);
-        }
-    }
-    if (present) b.Present();
 }
 
 void RenderSystem::RequestScreenshot(std::string file) { screenshotFile_ = std::move(file); }

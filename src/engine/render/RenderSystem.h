@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Window.h"
@@ -60,9 +61,22 @@ public:
     void CheckScreenSize();
     int AddSizeListener(std::function<void(int, int)> listener);
     void RemoveSizeListener(int id);
-    // Draws (and presents, if asked) one frame now; used by OnRender, benchmarks and tools.
+    // A registered renderable animates itself.
+    bool Animating() const override;
+    // Builds one frame now and, when presenting, sends it to the backend only if its picture
+    // differs from the one on screen (or the screen was invalidated); without presenting it is
+    // always drawn (benchmarks and tools read the pixels back). Used by OnRender.
     void RenderFrame(bool present = true);
     const FrameStats& lastFrame() const { return stats_; }
+    // The next frame is drawn and presented even if its picture is unchanged: the window was
+    // exposed, resized or refocused, or its contents are otherwise lost.
+    void Invalidate() { invalid_ = true; }
+    // Frames built (render queue sorted and every renderable asked to draw) and frames sent to
+    // the backend and presented, since the render system was made.
+    std::uint64_t framesBuilt() const { return framesBuilt_; }
+    std::uint64_t framesPresented() const { return framesPresented_; }
+    // Whether the last frame built differed from the picture before it.
+    bool lastFrameChanged() const { return lastChanged_; }
 
     // Saves the next frame drawn to a PNG file (read back before it is presented).
     void RequestScreenshot(std::string file);
@@ -74,6 +88,8 @@ public:
     static bool SavePng(SDL_Surface* surface, const std::string& file);
 
 private:
+    // Sorts the render queue and has every renderable draw into b.
+    void BuildFrame(RenderBackend& b);
     struct Entry {
         IRenderable* renderable;
         std::uint64_t seq;
@@ -98,6 +114,11 @@ private:
         std::uint64_t seq;
     };
     std::vector<Sorted> scratch_;
+    FrameRecord record_;
+    std::uint64_t shownFingerprint_ = 0;
+    bool invalid_ = true;
+    bool lastChanged_ = true;
+    std::uint64_t framesBuilt_ = 0, framesPresented_ = 0;
 };
 
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
     virtual Vector3 renderPosition() const { return {0, 0, 0}; }
     // Called once per camera (World) or once per frame (Overlay).
     virtual void Render(RenderContext& context) = 0;
+    // True while it changes its own picture over time (particles in flight, a fading trail),
+    // even in a frame that happens to look like the one before.
+    virtual bool animating() const { return false; }
 };
 
 // Drawn components (sprites) tell taps which collider lies on top: the input system asks the

@@ -12,6 +12,7 @@
 #include "engine/core/Resources.h"
 #include "engine/math/Math.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -35,12 +36,77 @@ void EnsureImageInit() {
     }
 }
 
+// Width and height from a PNG's header; false when the file is not a PNG we can read.
+bool PngSize(const std::string& file, int& width, int& height) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return false;
+    unsigned char head[24];
+    const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
+    SDL_RWclose(rw);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [](const unsigned char* p) {
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    };
+    const std::uint32_t w = be32(head + 16), h = be32(head + 20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 Texture::Texture(SDL_Surface* rgba, std::string name)
     : surface_(rgba), width_(rgba->w), height_(rgba->h), name_(std::move(name)), id_(NextTextureId()) {}
 
+Texture::Texture(int width, int height, std::string file, std::string name)
+    : width_(width), height_(height), name_(std::move(name)), id_(NextTextureId()) {
+    file_ = std::move(file);
+}
+
+// IMG_Load and the conversion touch nothing shared: safe on a worker thread.
+static SDL_Surface* DecodeFile(const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* rgba = loaded ? ToRgba(loaded) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+void Texture::Prefetch() const {
+    if (surface_ || file_.empty() || decoding_.valid()) return;
+    EnsureImageInit();
+    decoding_ = std::async(std::launch::async, DecodeFile, file_);
+}
+
+SDL_Surface* Texture::surface() const {
+    if (surface_ || file_.empty()) return surface_;
+    EnsureImageInit();
+    SDL_Surface* rgba = decoding_.valid() ? decoding_.get() : DecodeFile(file_);
+    if (rgba && (rgba->w != width_ || rgba->h != height_)) {
+        SDL_FreeSurface(rgba);
+        rgba = nullptr;
+        SDL_SetError("the file changed size since it was opened");
+    }
+    if (!rgba) {
+        // Transparent rather than nothing: callers draw and blit without checking.
+        Log::Warning("Texture: cannot decode " + file_ + ": " + SDL_GetError());
+        rgba = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (rgba) SDL_FillRect(rgba, nullptr, 0);
+    }
+    surface_ = rgba;
+    return surface_;
+}
+
+void Texture::ReleasePixels() const {
+    if (decoding_.valid()) SDL_FreeSurface(decoding_.get());
+    if (file_.empty() || !surface_) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
 Texture::~Texture() {
+    if (decoding_.valid()) SDL_FreeSurface(decoding_.get());
     detail::TextureDestroyed(id_);
     SDL_FreeSurface(surface_);
 }
@@ -62,6 +128,10 @@ bool PngHeaderSize(const std::string& file, std::uint64_t* w, std::uint64_t* h) 
 }  // namespace
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
+    int w = 0, h = 0;
+    if (PngSize(file, w, h)) {
+        return std::shared_ptr<Texture>(new Texture(w, h, file, std::filesystem::path(file).stem().string()));
+    }
     EnsureImageInit();
     auto tooLarge = [&](std::uint64_t w, std::uint64_t h) {
         Log::Error("Texture: " + file + " is too large a picture (" + std::to_string(w) + "x" + std::to_string(h) + ")");
@@ -122,6 +192,11 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     }
     auto tex = LoadFile(file->string());
     if (tex) cache[key] = tex;
+    // A scene's textures decode side by side while it is built, when something will draw them.
+    if (tex) {
+        const RenderSystem* rs = RenderSystem::Find();
+        if (rs && rs->backend() && rs->backend()->hasPixels()) tex->Prefetch();
+    }
     return tex;
 }
 
@@ -165,6 +240,7 @@ bool Texture::SetPixels(const SDL_Surface* surface) {
     }
     SDL_FreeSurface(surface_);
     surface_ = rgba;
+    file_.clear();
     width_ = rgba->w;
     height_ = rgba->h;
     MarkDirty();

@@ -1,9 +1,12 @@
 #pragma once
-// Pixel images that sprites and UI graphics draw from. A texture keeps its pixels on the CPU
-// (RGBA32) so any backend can upload it, and so the headless backends know its size; backends
-// upload lazily and re-upload when the version changes.
+// Pixel images that sprites and UI graphics draw from, in RGBA32. Backends upload lazily and
+// re-upload when the version changes. A texture loaded from a PNG file knows its size from the
+// file's header and decodes its pixels only when they are first asked for (a headless run never
+// does); once a backend holds them it drops the CPU copy, which is decoded again from the file
+// if another backend asks. Generated and changed pixels stay in memory.
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,15 +58,29 @@ public:
     std::uint64_t version() const { return version_; }
     FilterMode filterMode = FilterMode::Bilinear;
 
-    // RGBA32 pixels; call MarkDirty after changing them.
-    SDL_Surface* surface() const { return surface_; }
-    void MarkDirty() { ++version_; }
+    // RGBA32 pixels (decoded now if they are not held); call MarkDirty after changing them.
+    SDL_Surface* surface() const;
+    // Pixels changed through surface(): they are the texture's own from now on.
+    void MarkDirty() {
+        ++version_;
+        file_.clear();
+    }
+    // Whether the pixels are held on the CPU now.
+    bool pixelsResident() const { return surface_ != nullptr; }
+    // Drops the CPU pixels when the file can give them again (a backend holds its upload).
+    void ReleasePixels() const;
+    // Starts decoding the file's pixels on a worker thread; surface() then waits for them. Used
+    // when a backend that draws pixels exists, so textures of one scene decode side by side.
+    void Prefetch() const;
     // Replaces the pixels with a copy of the given surface (size may change).
     bool SetPixels(const SDL_Surface* surface);
 
 private:
     Texture(SDL_Surface* rgba, std::string name);
-    SDL_Surface* surface_ = nullptr;
+    Texture(int width, int height, std::string file, std::string name);
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable std::future<SDL_Surface*> decoding_;
+    std::string file_;  // where the pixels come from again; empty when they are our own
     int width_ = 0, height_ = 0;
     std::string name_;
     std::uint64_t id_ = 0;

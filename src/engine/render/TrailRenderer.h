@@ -32,6 +32,8 @@ public:
 
     void LateUpdate() override;
     void Render(RenderContext& context) override;
+    // Its points age out over time.
+    bool animating() const override { return positionCount() > 0; }
 
 private:
     struct Point {

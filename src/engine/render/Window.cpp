@@ -19,9 +19,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(o.width, 64), h = std::max(o.height, 64);
     const std::string title = o.title.empty() ? CurrentProduct().name : o.title;
-    SDL_Window* win =
-        SDL_CreateWindow(title.c_str(), o.x && o.y ? *o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED),
-                         o.x && o.y ? *o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h, flags);
+    // Made for OpenGL from the start: SDL's GL renderer would otherwise destroy this window and
+    // make another (a blank window first, the picture later in a second one). Without GL the
+    // plain window takes the software renderer.
+    const int x = o.x && o.y ? *o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = o.x && o.y ? *o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    SDL_Window* win = SDL_CreateWindow(title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
+    if (!win) win = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!win) {
         Log::Error(std::string("Window: cannot open: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -149,6 +149,14 @@ int TweenManager::activeCount() const {
     return n;
 }
 
+bool TweenManager::Animating() const {
+    for (std::uint32_t s : active_) {
+        const TweenData& d = *slots_[s];
+        if (d.alive && d.playing && d.parent == detail::kNoSlot) return true;
+    }
+    return false;
+}
+
 TweenData* TweenManager::Find(std::uint32_t slot, std::uint64_t serial) const {
     if (serial == 0 || slot >= slots_.size()) return nullptr;
     TweenData& d = *slots_[slot];

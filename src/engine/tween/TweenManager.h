@@ -114,6 +114,8 @@ public:
     std::size_t liveCount() const;
     std::size_t slotCount() const { return slots_.size(); }
     int activeCount() const;
+    // Any top-level tween alive and playing.
+    bool Animating() const override;
 
     // ---- used by the handles and builders ----
     detail::TweenData* Find(std::uint32_t slot, std::uint64_t serial) const;

@@ -111,13 +111,18 @@ const Texture* Font::page(int index) const {
 
 bool Font::Place(int w, int h, int& x, int& y) {
     if (w > kPageSize || h > kPageSize) return false;
-    if (pages_.empty() || penX_ + w > kPageSize) {
+    const int size = pages_.empty() ? 0 : pages_.back()->width();
+    if (pages_.empty() || penX_ + w > size) {
         penY_ += rowHeight_;
         penX_ = 0;
         rowHeight_ = 0;
     }
-    if (pages_.empty() || penY_ + h > kPageSize) {
-        auto tex = Texture::Create(kPageSize, kPageSize, path_ + " glyphs " + std::to_string(pages_.size()));
+    if (pages_.empty() || penY_ + h > size) {
+        // Pages grow with what is shown: a small first page, each next one twice as large up to
+        // the largest (a screen of text rarely needs more than the first two).
+        int next = std::min(kFirstPageSize << std::min<int>(static_cast<int>(pages_.size()), 8), kPageSize);
+        while (next < kPageSize && (w > next || h > next)) next *= 2;
+        auto tex = Texture::Create(next, next, path_ + " glyphs " + std::to_string(pages_.size()));
         if (!tex) return false;
         pages_.push_back(std::move(tex));
         penX_ = penY_ = rowHeight_ = 0;
@@ -176,7 +181,7 @@ const Font::Glyph& Font::GetGlyph(char32_t cp, int pixelSize, bool bold) {
             const float left = static_cast<float>(std::min(0, minx) + x0);
             const float top = ascent - static_cast<float>(y0);
             g.quad = {left, top - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)};
-            const float k = 1.f / static_cast<float>(kPageSize);
+            const float k = 1.f / static_cast<float>(page.width());
             g.uv = {dst.x * k, dst.y * k, w * k, h * k};
             g.page = static_cast<int>(pages_.size()) - 1;
             ++rasterised_;

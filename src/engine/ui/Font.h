@@ -52,7 +52,9 @@ public:
     // Glyphs rasterised so far (each size and style counts once).
     std::size_t rasterisedGlyphs() const { return rasterised_; }
 
+    // The largest glyph page; the first is kFirstPageSize square.
     static constexpr int kPageSize = 1024;
+    static constexpr int kFirstPageSize = 256;
     static constexpr int kMaxPixelSize = 400;
 
 private:

@@ -1,0 +1,118 @@
+// A texture from a PNG file holds no pixels until a backend asks, and none after the backend
+// holds its upload; pixels of its own (generated or changed) stay.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/RenderTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class TextureMemoryTest : public jjtest::RenderTestBase {
+protected:
+    // A camera of 1 unit half height over a 64 x 64 target and the texture filling it.
+    void Show(const std::shared_ptr<Texture>& tex) {
+        auto* cam = GameObject::Create("cam");
+        cam->tag = "MainCamera";
+        cam->transform()->SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->orthographicSize = 1;
+        GameObject::Create("s")->AddComponent<SpriteRenderer>(Sprite::Create(tex, 32.f));
+    }
+};
+
+TEST_F(TextureMemoryTest, FilePixelsAreDecodedWhenDrawnAndDroppedOnceUploaded) {
+    auto tex = Texture::Load("atlas/Test");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 64);
+    EXPECT_EQ(tex->height(), 32);
+    EXPECT_FALSE(tex->pixelsResident());  // the size came from the header
+
+    Show(tex);
+    RenderSystem::Get().UseRecorder(64, 64, false);
+    Frames(2);
+    EXPECT_FALSE(tex->pixelsResident());  // the null backend never needs them
+
+    ASSERT_TRUE(RenderSystem::Get().UseOffscreen(64, 64));
+    Frames(1);
+    EXPECT_FALSE(tex->pixelsResident());  // uploaded, then dropped
+    SDL_Surface* shot = RenderSystem::Get().ReadPixels();
+    ASSERT_TRUE(shot);
+    const SDL_Color left = jjtest::PixelAt(shot, 16, 32), right = jjtest::PixelAt(shot, 48, 32);
+    SDL_FreeSurface(shot);
+    EXPECT_GT(left.r, 200);
+    EXPECT_GT(right.g, 200);
+
+    // A second backend decodes the file again.
+    ASSERT_TRUE(RenderSystem::Get().UseOffscreen(64, 64));
+    Frames(1);
+    shot = RenderSystem::Get().ReadPixels();
+    EXPECT_GT(jjtest::PixelAt(shot, 16, 32).r, 200);
+    SDL_FreeSurface(shot);
+
+    // Pixels changed by code are the texture's own: the upload keeps them.
+    SDL_Surface* px = tex->surface();
+    jjtest::Paint(px, 0, 0, 32, 32, Color::Blue());
+    tex->MarkDirty();
+    Frames(1);
+    EXPECT_TRUE(tex->pixelsResident());
+    shot = RenderSystem::Get().ReadPixels();
+    EXPECT_GT(jjtest::PixelAt(shot, 16, 32).b, 200);
+    SDL_FreeSurface(shot);
+}
+
+// With a backend that draws pixels, loads decode on worker threads while the scene is built.
+TEST_F(TextureMemoryTest, LoadsBesideAPixelBackendDecodeAheadAndDrawTheSame) {
+    ASSERT_TRUE(RenderSystem::Get().UseOffscreen(64, 64));
+    auto tex = Texture::Load("atlas/Test");
+    ASSERT_TRUE(tex);
+    Show(tex);
+    Frames(1);
+    EXPECT_FALSE(tex->pixelsResident());
+    SDL_Surface* shot = RenderSystem::Get().ReadPixels();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(jjtest::PixelAt(shot, 16, 32).r, 200);
+    EXPECT_GT(jjtest::PixelAt(shot, 48, 32).g, 200);
+    SDL_FreeSurface(shot);
+    // A texture dropped while its pixels are still decoding leaves nothing behind (checked by
+    // the sanitizer build).
+    std::filesystem::copy_file(root_ / "atlas" / "Test.png", root_ / "atlas" / "Copy.png");
+    auto copy = Texture::Load("atlas/Copy");
+    ASSERT_TRUE(copy);
+    copy.reset();
+}
+
+TEST_F(TextureMemoryTest, AFileDamagedBehindItsHeaderDrawsTransparentWithALogLine) {
+    // A real header, then garbage where the image data should be.
+    std::string bytes;
+    {
+        std::ifstream in(root_ / "atlas" / "Test.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes.resize(40);
+    bytes += std::string(200, '\x55');
+    WriteFile("broken.png", bytes);
+    auto tex = Texture::Load("broken");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 64);
+    LogCapture log;
+    SDL_Surface* s = tex->surface();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, 64);
+    EXPECT_EQ(jjtest::PixelAt(s, 10, 10).a, 0);
+    EXPECT_TRUE(log.Contains("Texture: cannot decode", LogLevel::Warning));
+
+    WriteFile("notapng.png", "just text");
+    EXPECT_EQ(Texture::Load("notapng"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Start-up, memory and idle CPU of the real game beside the desktop puzzle games a player would
+# pick instead, under one private Xvfb (1080x1920, software OpenGL) with a PulseAudio null sink
+# when pulseaudio is installed, in interleaved rounds after one discarded warm-up round.
+#   tools/perf/measure.sh [ROUNDS] [GAME_EXE]     (defaults: 5, build/release/bin/juicejar)
+#   BEFORE=old/juicejar tools/perf/measure.sh     (an older build measured beside it, "before")
+# Per run: exec to the first map of a top-level window and to its first frame of more than one
+# colour (paint), how many top-level windows were mapped, resident memory and threads 3 s + SETTLE
+# s after the paint, then the CPU used over IDLE_S seconds of a board nobody touches. Prints
+# medians [min-max] and the game's ratios against the fastest and the lightest installed peer.
+# Needs xvfb, gcc and libx11-dev; peers (swell-foop, klickety, neverball) are used when installed.
+set -u
+cd "$(dirname "$0")/../.."
+ROUNDS=${1:-5}
+GAME=$(realpath "${2:-build/release/bin/juicejar}")
+SETTLE=${SETTLE:-15}
+IDLE_S=${IDLE_S:-5}
+[ -x "$GAME" ] || { echo "no game at $GAME (build the release preset)" >&2; exit 2; }
+W=$(mktemp -d)
+PIDS=()
+cleanup() { for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$W"; }
+trap cleanup EXIT
+gcc -O2 -o "$W/firstframe" tools/perf/firstframe.c -lX11 || exit 2
+
+declare -A CMD=([juicejar]="$GAME --data-dir $W/jjdata")
+GAMES=(juicejar)
+# BEFORE=path/to/an/older/juicejar measures that build too, as "before".
+if [ -n "${BEFORE:-}" ]; then CMD[before]="$(realpath "$BEFORE") --data-dir $W/jjdata-before"; GAMES+=(before); fi
+for peer in swell-foop klickety neverball; do
+  if [ -x "/usr/games/$peer" ]; then CMD[$peer]="/usr/games/$peer"; GAMES+=("$peer"); fi
+done
+
+n=140
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+export DISPLAY=:$n HOME=$W/home XDG_RUNTIME_DIR=$W/run XDG_CONFIG_HOME=$W/home/.config \
+  XDG_DATA_HOME=$W/home/.local/share XDG_CACHE_HOME=$W/home/.cache LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
+mkdir -p "$W/home" "$W/run" "$W/jjdata" "$W/jjdata-before" && chmod 700 "$W/run"
+Xvfb "$DISPLAY" -screen 0 1080x1920x24 -nolisten tcp >"$W/xvfb.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+if command -v pulseaudio >/dev/null; then
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -L module-null-sink \
+    -L module-always-sink -L "module-native-protocol-unix socket=$W/run/pulse.sock auth-anonymous=1" \
+    >"$W/pulse.log" 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 100); do [ -S "$W/run/pulse.sock" ] && break; sleep 0.05; done
+  export PULSE_SERVER=unix:$W/run/pulse.sock
+fi
+# Desktop games of KDE and GNOME want a session bus.
+if command -v dbus-daemon >/dev/null; then
+  DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$W/dbus.pid" | head -1)
+  export DBUS_SESSION_BUS_ADDRESS
+  PIDS+=($(cat "$W/dbus.pid"))
+fi
+HZ=$(getconf CLK_TCK)
+cpu_ticks() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) || { echo 0; return; }; s=${s##*) }; set -- $s; echo $(( ${12} + ${13} )); }
+status() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
+
+RAW=$W/raw.tsv
+: >"$RAW"
+run() {  # round game
+  local out=$W/ff.txt t0 pid watcher tm="" tp="" maps=0 c1 c2 w1 w2 rss="" thr
+  "$W/firstframe" 30 >"$out" & watcher=$!
+  until grep -q ready "$out" 2>/dev/null; do sleep 0.005; done
+  t0=$EPOCHREALTIME
+  ${CMD[$2]} >>"$W/$2.log" 2>&1 & pid=$!
+  wait "$watcher"
+  tm=$(awk '$2 == "map" { print $1; exit }' "$out")
+  read -r tp maps < <(awk '$2 == "paint" { print $1, $3 }' "$out")
+  sleep $((3 + SETTLE))
+  rss=$(status "$pid" VmRSS); thr=$(status "$pid" Threads)
+  c1=$(cpu_ticks "$pid"); w1=$EPOCHREALTIME
+  sleep "$IDLE_S"
+  c2=$(cpu_ticks "$pid"); w2=$EPOCHREALTIME
+  kill -TERM "$pid" 2>/dev/null
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  if [ -z "$tp" ] || [ -z "$rss" ]; then echo "$2: round $1 gave no picture or ended early:" >&2; tail -3 "$W/$2.log" >&2; return; fi
+  [ "$1" -gt 0 ] && awk -v g="$2" -v t0="$t0" -v tm="${tm:-0}" -v tp="${tp:-0}" -v maps="${maps:-0}" \
+    -v rss="${rss:-0}" -v thr="${thr:-0}" -v c1="$c1" -v c2="$c2" -v w1="$w1" -v w2="$w2" -v hz="$HZ" \
+    'BEGIN { printf "%s\t%.0f\t%.0f\t%d\t%.1f\t%d\t%.2f\n", g, (tm - t0) * 1000, (tp - t0) * 1000, maps,
+             rss / 1024, thr, 100 * (c2 - c1) / hz / (w2 - w1) }' >>"$RAW"
+  sleep 1
+}
+
+for r in $(seq 0 "$ROUNDS"); do
+  for i in "${!GAMES[@]}"; do run "$r" "${GAMES[$(( (i + r) % ${#GAMES[@]} ))]}"; done
+done
+
+awk -F'\t' '
+  function median(g, c,   n, i, j, x, a) {
+    n = cnt[g]; for (i = 1; i <= n; i++) { x = v[g, c, i] + 0; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+    lo[g, c] = a[1]; hi[g, c] = a[n]
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+  { cnt[$1]++; games[$1] = 1; for (c = 2; c <= 7; c++) v[$1, c, cnt[$1]] = $c }
+  END {
+    split("map_ms paint_ms maps rss_MB threads idle_cpu_pct", h, " ")
+    printf "%-11s %3s", "game", "n"; for (c = 2; c <= 7; c++) printf " %20s", h[c - 1]; print ""
+    for (g in games) { printf "%-11s %3d", g, cnt[g]
+      for (c = 2; c <= 7; c++) { m[g, c] = median(g, c); printf " %20s", sprintf("%g [%g-%g]", m[g, c], lo[g, c], hi[g, c]) }
+      print "" }
+    if (!("juicejar" in games)) exit
+    fast = ""; light = ""
+    for (g in games) if (g != "juicejar" && g != "before") {
+      if (fast == "" || m[g, 3] < m[fast, 3]) fast = g
+      if (light == "" || m[g, 5] < m[light, 5]) light = g }
+    if (fast == "") { print "no peer installed: no ratios"; exit }
+    printf "paint: juicejar %g ms / %s %g ms = %.2fx\n", m["juicejar", 3], fast, m[fast, 3], m["juicejar", 3] / m[fast, 3]
+    printf "rss:   juicejar %g MB / %s %g MB = %.2fx\n", m["juicejar", 5], light, m[light, 5], m["juicejar", 5] / m[light, 5]
+    printf "idle:  juicejar %g %% of a core (peers:", m["juicejar", 7]
+    for (g in games) if (g != "juicejar" && g != "before") printf " %s %g %%", g, m[g, 7]
+    print ")"
+    if ("before" in games)
+      printf "before: paint %.2fx, rss %.2fx, idle %g %% of a core\n", m["before", 3] / m[fast, 3], m["before", 5] / m[light, 5], m["before", 7] }' "$RAW"
