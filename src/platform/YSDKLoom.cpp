@@ -1,0 +1,70 @@
+#include "platform/YSDKLoom.h"
+
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+
+using namespace engine;
+
+void YSDKLoom::PostTask(std::function<void()> task) {
+    if (!task) return;
+    std::lock_guard lock(postLock);
+    postTasks.push_back(std::move(task));
+}
+
+std::size_t YSDKLoom::PendingCount() {
+    std::lock_guard lock(postLock);
+    return postTasks.size();
+}
+
+YSDKLoom* YSDKLoom::Instance() {
+    if (YSDKLoom* loom = instance.Get(); loom && !loom->IsDestroying()) return loom;
+    if (Application::IsQuitRequested()) return nullptr;
+    auto* go = GameObject::Create(kObjectName);
+    return go->AddComponent<YSDKLoom>();
+}
+
+void YSDKLoom::Awake() {
+    // One dispatcher: a second would run this frame what was posted while the first ran its tasks.
+    if (YSDKLoom* other = instance.Get(); other && other != this && !other->IsDestroying()) {
+        Log::Warning("YSDKLoom: a dispatcher exists already; this one is removed");
+        Destroy(this);
+        return;
+    }
+    instance = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void YSDKLoom::Update() {
+    if (instance.Get() != this) return;
+    {
+        std::lock_guard lock(postLock);
+        executing.swap(postTasks);
+        postTasks.clear();
+    }
+    running = true;
+    for (std::size_t i = 0; i < executing.size(); ++i) {
+        try {
+            executing[i]();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("YSDKLoom: a task failed: ") + e.what());
+        } catch (...) {
+            Log::Error("YSDKLoom: a task failed with an unknown error");
+        }
+    }
+    running = false;
+    executing.clear();
+}
+
+void YSDKLoom::OnDestroy() {
+    if (instance.Get() != this && instance.Get()) return;
+    {
+        std::lock_guard lock(postLock);
+        postTasks.clear();
+    }
+    // A task running now is not pulled from under itself: Update empties the list when it ends.
+    if (!running) executing.clear();
+    instance = engine::Ref<YSDKLoom>();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Carries work from other threads onto the main thread: tasks posted from any thread (the login
+// answers of the native SDK side) run in the next frame, in posting order, outside the lock.
+//
+// It lives on an object of the loading scene that survives scene loads; without one, posted tasks
+// wait and never run.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class YSDKLoom : public engine::Component {
+public:
+    static constexpr const char* kObjectName = "YSDKLoom";
+
+    std::string TypeName() const override { return "YSDKLoom"; }
+
+    // Any thread. Appends under the lock; never creates the dispatcher.
+    static void PostTask(std::function<void()> task);
+    // The dispatcher; made (on an object kept across scene loads) when there is none and the game
+    // is not quitting.
+    static YSDKLoom* Instance();
+    // Tasks waiting for the next frame (any thread).
+    static std::size_t PendingCount();
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    static inline engine::Ref<YSDKLoom> instance;
+    static inline std::mutex postLock;
+    static inline std::vector<std::function<void()>> postTasks;  // guarded by postLock
+    static inline std::vector<std::function<void()>> executing;  // main thread only
+    static inline bool running = false;
+};
