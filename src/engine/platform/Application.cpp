@@ -45,9 +45,10 @@ struct State {
     bool Paused() const { return !focused || minimized || background; }
 };
 
+// Never destroyed: singletons that go at exit (after static objects) still remove their handlers.
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 // Log lines show the address with anything unprintable masked, so it cannot forge log output.
