@@ -94,7 +94,10 @@ TEST_F(SettingsTest, EveryButtonClicksAndTheDocumentsOpenTheirAddresses) {
     Click(Btn(win, "btnClose"));
     Frames(1);
     EXPECT_EQ(SoundsSince(mark), (std::vector<std::string>{"click", "click", "click"}));
-    EXPECT_EQ(opened, (std::vector<std::string>{URLConfig::kDefaultAgreement, URLConfig::kDefaultPrivacy}));
+    // The shipped settings name the game's own pages, opened as files of the installed assets.
+    const auto docs = std::filesystem::canonical(std::filesystem::path(JJ_SOURCE_DIR) / "assets/docs");
+    EXPECT_EQ(opened, (std::vector<std::string>{Application::FileUrl(docs / "user-agreement.html"),
+                                                Application::FileUrl(docs / "privacy-policy.html")}));
 }
 
 TEST_F(SettingsTest, AddressSettingsTakeOnlyWebAddresses) {

@@ -22,6 +22,7 @@
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/UILoading.h"
 #include "ui/screens/UIPassLvPopUp.h"
 #include "ui/screens/UITaskTipPopUp.h"
 
@@ -126,6 +127,62 @@ std::string AutoPlayer::Summary() const {
     return "autoplay: passed " + std::to_string(passed) + " levels in " + std::to_string(frames) + " frames";
 }
 
+static UILoading* FindLoadingScreen() {
+    for (GameObject* g : engine::SceneManager::GetActiveScene().roots()) {
+        if (auto* ui = g->GetComponentInChildren<UILoading>()) return ui;
+    }
+    return nullptr;
+}
+
+bool AutoPlayer::OnLoadingScreen(double now) {
+    UILoading* ui = FindLoadingScreen();
+    if (!ui) {
+        if (sawLoading_) {
+            // The game scene is in: its first level starts now.
+            sawLoading_ = false;
+            levelStart_ = now;
+            next_ = now + startDelay;
+            engine::Log::Info("autoplay: the game scene is in at " + std::to_string(now) + " s");
+        }
+        return false;
+    }
+    if (!sawLoading_) {
+        sawLoading_ = true;
+        loadingNext_ = now + loadingPressWait;
+    }
+    levelStart_ = now;  // the level time limit counts from the game scene on
+    if (now < loadingNext_) return true;
+    if (!agreed_) {
+        GameObject* pop = ui->loaderPopTips.Get();
+        engine::Button* agree = pop ? FindButton(pop->transform(), "btnAgree") : nullptr;
+        if (!agree) {
+            Fail("the consent popup has no btnAgree");
+            return true;
+        }
+        agree->Press();
+        agreed_ = true;
+        loadingNext_ = now + loadingPressWait;
+        engine::Log::Info("autoplay: pressed agree");
+        return true;
+    }
+    GameObject* singin = ui->Singin.Get();
+    if (!singin || !singin->activeInHierarchy()) return true;  // loading
+    const auto wall = std::chrono::steady_clock::now();
+    if (signInPresses > 0 && wall - signInAt_ < std::chrono::duration<float>(signInRetryWait)) return true;
+    engine::Button* press = FindButton(singin->transform(), "btnSingin");
+    if (!press) {
+        Fail("the sign-in group has no btnSingin");
+        return true;
+    }
+    press->Press();
+    ++signInPresses;
+    // A failed login leaves the button there: pressed again after a while.
+    signInAt_ = wall;
+    loadingNext_ = now + loadingPressWait;
+    engine::Log::Info("autoplay: pressed sign-in (" + std::to_string(signInPresses) + ")");
+    return true;
+}
+
 void AutoPlayer::Update() {
     if (finished || failed) return;
     if (nextLevelStarted_) {
@@ -133,6 +190,7 @@ void AutoPlayer::Update() {
         return;
     }
     const double now = engine::Time::time();
+    if (OnLoadingScreen(now)) return;
     if (now - levelStart_ > levelTimeLimit) {
         Fail("level " + std::to_string(GameData::I().lv + 1) + " not passed within " +
              std::to_string(static_cast<int>(levelTimeLimit)) + " s");

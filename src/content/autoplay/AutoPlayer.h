@@ -6,10 +6,15 @@
 // group, to move the board on). It waits while the task tip shows, and with the level passed
 // popup open it presses its "btnNext" once the popup has shown for `popupWait` seconds.
 //
+// Started on the loading scene, it first goes through it as a player does: once the consent popup
+// has opened it presses "agree", then the sign-in button (again if a login fails), and waits for
+// the game scene; keep its object across scene loads for that.
+//
 // With `levels` > 0 it finishes once that many levels are passed and the next one has started,
 // and asks the frame loop to end. A level that does not end within levelTimeLimit seconds of
 // game time is an error; so is the loop ending before the player finished.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +36,10 @@ public:
     // Every propEvery-th move tries an inventory prop first.
     int propEvery = 5;
     float popupWait = 2.f;
+    // On the loading screen: the game time before each press there, and the wall-clock time
+    // before pressing sign-in again (the login answers from another thread, in real time).
+    float loadingPressWait = 0.8f;
+    float signInRetryWait = 2.f;
 
     // ---- progress ----
     int passed = 0;
@@ -38,6 +47,7 @@ public:
     int bombTaps = 0;
     int propUses = 0;
     int nextPresses = 0;
+    int signInPresses = 0;
     bool finished = false;
     bool failed = false;
     // Frames from the player's creation to its finish.
@@ -54,6 +64,8 @@ public:
     static engine::GameObject* LargestGroupFruit(int* size = nullptr);
 
 private:
+    // True while the loading scene is the active one (its steps are taken then).
+    bool OnLoadingScreen(double now);
     void OnPassed();
     void OnGameStart();
     void FindButtons();
@@ -70,6 +82,10 @@ private:
     double levelStart_ = 0;
     double popupSince_ = -1;
     bool nextLevelStarted_ = false;
+    bool sawLoading_ = false;
+    bool agreed_ = false;
+    double loadingNext_ = -1;
+    std::chrono::steady_clock::time_point signInAt_{};
     int moves_ = 0;
     std::size_t propTurn_ = 0;
     // Position, Bomb_Circle, Rainbow, Knife buttons.
