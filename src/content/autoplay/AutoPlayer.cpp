@@ -22,6 +22,7 @@
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
 #include "ui/framework/UIManager.h"
+#include "platform/UITapTapHealthTip.h"
 #include "ui/screens/UILoading.h"
 #include "ui/screens/UIPassLvPopUp.h"
 #include "ui/screens/UITaskTipPopUp.h"
@@ -197,6 +198,7 @@ void AutoPlayer::Update() {
         return;
     }
     if (PressNextLevel(now)) return;
+    if (PressHealthTip(now)) return;
     // The task tip closes itself; the board waits under it.
     if (UIManager* ui = UIManager::Instance.Get(); ui && ui->IsWindowOpen<UITaskTipPopUp>()) return;
     if (now < next_) return;
@@ -235,6 +237,23 @@ bool AutoPlayer::PressNextLevel(double now) {
         ++nextPresses;
     } else {
         engine::Log::Warning("autoplay: the level passed popup has no btnNext");
+    }
+    return true;
+}
+
+bool AutoPlayer::PressHealthTip(double now) {
+    UIManager* ui = UIManager::Instance.Get();
+    if (!ui || !ui->IsWindowOpen<UITapTapHealthTip>()) {
+        tipSince_ = -1;
+        return false;
+    }
+    if (tipSince_ < 0) tipSince_ = now;
+    if (now - tipSince_ < popupWait) return true;
+    tipSince_ = now;
+    auto* tip = ui->gameObject()->GetComponentInChildren<UITapTapHealthTip>();
+    if (engine::Button* sure = tip ? FindButton(tip->transform(), UITapTapHealthTip::kSureButton) : nullptr) {
+        engine::Log::Info(std::string("autoplay: pressed the health tip's ") + tip->txtBtn->text());
+        sure->Press();
     }
     return true;
 }

@@ -4,7 +4,8 @@
 // sets off a board bomb if there is one, now and then presses one of the HUD's prop buttons the
 // inventory allows, and otherwise taps the largest group of a kind a task still needs (or any
 // group, to move the board on). It waits while the task tip shows, and with the level passed
-// popup open it presses its "btnNext" once the popup has shown for `popupWait` seconds.
+// popup open it presses its "btnNext" once the popup has shown for `popupWait` seconds; the
+// health tip for minors likewise gets its one button pressed.
 //
 // Started on the loading scene, it first goes through it as a player does: once the consent popup
 // has opened it presses "agree", then the sign-in button (again if a login fails), and waits for
@@ -71,6 +72,8 @@ private:
     void FindButtons();
     // True while the level passed popup is open (no other move then).
     bool PressNextLevel(double now);
+    // The same for the health tip for minors: its one button is pressed after popupWait.
+    bool PressHealthTip(double now);
     bool TapBomb();
     bool UseProp();
     bool TapGroup(bool taskKindsOnly);
@@ -81,6 +84,7 @@ private:
     double next_ = -1;
     double levelStart_ = 0;
     double popupSince_ = -1;
+    double tipSince_ = -1;
     bool nextLevelStarted_ = false;
     bool sawLoading_ = false;
     bool agreed_ = false;
