@@ -8,15 +8,22 @@
 
 using namespace engine;
 
+YSDKLoom::PostQueue& YSDKLoom::Posted() {
+    static PostQueue* queue = new PostQueue;
+    return *queue;
+}
+
 void YSDKLoom::PostTask(std::function<void()> task) {
     if (!task) return;
-    std::lock_guard lock(postLock);
-    postTasks.push_back(std::move(task));
+    PostQueue& q = Posted();
+    std::lock_guard lock(q.lock);
+    q.tasks.push_back(std::move(task));
 }
 
 std::size_t YSDKLoom::PendingCount() {
-    std::lock_guard lock(postLock);
-    return postTasks.size();
+    PostQueue& q = Posted();
+    std::lock_guard lock(q.lock);
+    return q.tasks.size();
 }
 
 YSDKLoom* YSDKLoom::Instance() {
@@ -40,9 +47,10 @@ void YSDKLoom::Awake() {
 void YSDKLoom::Update() {
     if (instance.Get() != this) return;
     {
-        std::lock_guard lock(postLock);
-        executing.swap(postTasks);
-        postTasks.clear();
+        PostQueue& q = Posted();
+        std::lock_guard lock(q.lock);
+        executing.swap(q.tasks);
+        q.tasks.clear();
     }
     running = true;
     for (std::size_t i = 0; i < executing.size(); ++i) {
@@ -61,8 +69,9 @@ void YSDKLoom::Update() {
 void YSDKLoom::OnDestroy() {
     if (instance.Get() != this && instance.Get()) return;
     {
-        std::lock_guard lock(postLock);
-        postTasks.clear();
+        PostQueue& q = Posted();
+        std::lock_guard lock(q.lock);
+        q.tasks.clear();
     }
     // A task running now is not pulled from under itself: Update empties the list when it ends.
     if (!running) executing.clear();

@@ -31,9 +31,15 @@ public:
     void OnDestroy() override;
 
 private:
+    // Posted tasks and their lock. Never destroyed: a native side shutting down at exit may still
+    // post its last answers after static objects are gone.
+    struct PostQueue {
+        std::mutex lock;
+        std::vector<std::function<void()>> tasks;
+    };
+    static PostQueue& Posted();
+
     static inline engine::Ref<YSDKLoom> instance;
-    static inline std::mutex postLock;
-    static inline std::vector<std::function<void()>> postTasks;  // guarded by postLock
     static inline std::vector<std::function<void()>> executing;  // main thread only
     static inline bool running = false;
 };

@@ -113,6 +113,7 @@ TEST(LoginSide, SettingsFromTheEnvironment) {
     auto s = engine::DesktopLoginSide::SettingsFromEnvironment();
     EXPECT_EQ(s.delay, 25ms);
     EXPECT_FALSE(s.succeed);
+    EXPECT_TRUE(s.profileInDataFolder) << "the game's sign-in keeps its profile with the saved data";
     setenv("JUICEJAR_LOGIN_DELAY_MS", "soon", 1);
     setenv("JUICEJAR_LOGIN_RESULT", "maybe", 1);
     engine::LogCapture capture;

@@ -37,7 +37,7 @@ DesktopLoginSide::Settings DesktopLoginSide::SettingsFromEnvironment() {
             Log::Warning("Login: ignored JUICEJAR_LOGIN_RESULT=" + r + " (ok or fail)");
         }
     }
-    if (Prefs::IsOpen()) s.profileFolder = Prefs::Folder();
+    s.profileInDataFolder = true;
     if (const char* user = std::getenv("USER"); user && *user) s.profileName = user;
     return s;
 }
@@ -159,7 +159,9 @@ void DesktopLoginSide::Login() {
     }
     auto finished = std::make_shared<bool>(false);
     const auto until = std::chrono::steady_clock::now() + settings_.delay;
-    std::thread worker([this, listener = listener_, outcome, until, finished, folder = settings_.profileFolder,
+    std::filesystem::path folder = settings_.profileFolder;
+    if (folder.empty() && settings_.profileInDataFolder) folder = Prefs::Folder();
+    std::thread worker([this, listener = listener_, outcome, until, finished, folder = std::move(folder),
                         name = settings_.profileName] {
         bool stopping = false;
         {

@@ -45,11 +45,14 @@ public:
         bool succeed = true;
         // Where the profile is kept; empty: no profile file, the outcome above is the answer.
         std::filesystem::path profileFolder;
+        // Without a profileFolder: the saved-data folder in use when Login is asked (the store
+        // opens on its first use, which may come after this side is made).
+        bool profileInDataFolder = false;
         std::string profileName = "player";
     };
     static constexpr const char* kProfileFile = "profile.json";
     // Defaults, overridden by $JUICEJAR_LOGIN_DELAY_MS and $JUICEJAR_LOGIN_RESULT ("fail" or "ok");
-    // the profile lives in the saved-data folder when one is open, named after $USER.
+    // the profile lives in the saved-data folder, named after $USER.
     static Settings SettingsFromEnvironment();
     // Signs the profile in folder in: reads it (a damaged one is kept aside as profile.json.bad
     // and a new one made), counts the sign-in and writes it back whole. False when the folder
