@@ -67,6 +67,17 @@ TEST_F(Autoplay, PlaysTheLevelsInOrderWithoutAnError) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, std::regex("(^|\n)autoplay: passed " + n + " levels in ([0-9]+) frames\n")));
     EXPECT_EQ(r.out.find("error:"), std::string::npos);
+    // The run starts on the loading screen: consent, sign-in, then the play-time limits with the
+    // game scene, before the first level.
+    const auto agreed = r.out.find("autoplay: pressed agree");
+    const auto signedIn = r.out.find("autoplay: pressed sign-in (1)");
+    const auto limits = r.out.find("TapSDKCtrl Init -------");
+    const auto first = r.out.find("Level 1 starts");
+    EXPECT_LT(agreed, signedIn);
+    EXPECT_LT(signedIn, limits);
+    EXPECT_LT(limits, first);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(r.out.find("TapSDKCtrl init call = code = {\"code\":500"), std::string::npos) << "an adult is let in";
     // Every level once, in order, then the one after the last (level 1 after level 13).
     std::string starts, expected;
     const std::regex start("Level ([0-9]+) starts");

@@ -1,4 +1,5 @@
 #include "content/autoplay/AutoPlayer.h"
+#include "content/screens/LoadingScene.h"
 
 #include <set>
 #include <vector>
@@ -129,7 +130,10 @@ std::string AutoPlayer::Summary() const {
 }
 
 static UILoading* FindLoadingScreen() {
-    for (GameObject* g : engine::SceneManager::GetActiveScene().roots()) {
+    // Looked for only on the loading scene: the game scene's tree is too large to search each frame.
+    engine::Scene& scene = engine::SceneManager::GetActiveScene();
+    if (scene.name() != kLoadingScene) return nullptr;
+    for (GameObject* g : scene.roots()) {
         if (auto* ui = g->GetComponentInChildren<UILoading>()) return ui;
     }
     return nullptr;
