@@ -110,6 +110,19 @@ TEST_F(SettingsTest, AddressSettingsTakeOnlyWebAddresses) {
     EXPECT_EQ(URLConfig::colorId, 0);
 }
 
+TEST_F(SettingsTest, AddressSettingsNameOurOwnPagesOnlyInsideTheDocumentsFolder) {
+    const auto docs = std::filesystem::canonical(std::filesystem::path(JJ_SOURCE_DIR) / "assets/docs");
+    EXPECT_EQ(URLConfig::ToAddress("docs/privacy-policy.html"), Application::FileUrl(docs / "privacy-policy.html"));
+    EXPECT_EQ(URLConfig::ToAddress("https://juicejar.example.org/terms"), "https://juicejar.example.org/terms");
+    for (const char* bad : {"docs/missing.html", "docs/../config/URLConfig.json", "docs/", "CSVRoot/CSVLevel.csv",
+                            "/etc/passwd", "file:///etc/passwd", "../assets/docs/privacy-policy.html"}) {
+        EXPECT_EQ(URLConfig::ToAddress(bad), "") << bad;
+    }
+    EXPECT_TRUE(URLConfig::Apply(R"j({"privacyWindowPrivacy":"docs/user-agreement.html","userPrivacy":"docs/../x"})j"));
+    EXPECT_EQ(URLConfig::privacyWindowPrivacy, Application::FileUrl(docs / "user-agreement.html"));
+    EXPECT_EQ(URLConfig::userPrivacy, URLConfig::kDefaultPrivacy);
+}
+
 TEST_F(SettingsTest, SoundFromOffToOnPlaysOneAudibleClick) {
     Canvas* canvas = UIFactory::CreateCanvas("settingsButtons");
     auto make = [&](const char* name) {
