@@ -115,7 +115,7 @@ GameObject* BuildConsent(Transform* parent, UILoading* ui) {
     dynamic_cast<RectTransform*>(dark->transform())->Stretch();
     dark->raycastTarget = true;  // the sign-in button under it waits for the popup to go
     const Vector2 panel{920, 1140};
-    RectTransform* content = UIFactory::CreateRect("content", root, {0, 40}, panel);
+    RectTransform* content = UIFactory::CreateRect("content", root, {0, -10}, panel);
     Picture("panel", content, {0, 0}, panel, AtlasSprite("UI", "panel_light"), true, Color::FromBytes(255, 244, 222));
     Picture("ribbon", content, {0, panel.y / 2 - 10}, {760, 140}, AtlasSprite("UI", "panel_ribbon"), true,
             Color::FromBytes(232, 96, 78));
