@@ -13,6 +13,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "content/autoplay/AutoPlayer.h"
 #include "content/level/GameScene.h"
 #include "content/screens/LoadingScene.h"
 #include "engine/audio/Audio.h"
@@ -402,6 +403,31 @@ TEST_F(LoadingSceneTest, ARestartAsksConsentAgainAndReusesThePlayerIdentifier) {
     RunFor(3.5);
     ASSERT_TRUE(InGame());
     EXPECT_EQ(kit->calls, (std::vector<std::string>{"Init", "StartUp " + guid}));
+}
+
+// The scripted player goes through the screen as a player does: "同意", then sign-in, again
+// after a refused login, and it is still there to play once the game scene is in.
+TEST_F(LoadingSceneTest, TheScriptedPlayerAgreesSignsInAgainAfterARefusalAndPlays) {
+    auto* go = GameObject::Create("AutoPlayer");
+    DontDestroyOnLoad(go);
+    auto* player = go->AddComponent<content::AutoPlayer>();
+    player->signInRetryWait = 0;
+    RunFor(0.7);
+    EXPECT_FALSE(Prefs::HasKey(UILoading::kAgreeKey)) << "waits for the popup to open";
+    RunFor(0.2);
+    EXPECT_EQ(Prefs::GetInt(UILoading::kAgreeKey), 1);
+    EXPECT_EQ(side->logins, 0);
+    RunFor(0.9);
+    ASSERT_EQ(side->logins, 1);
+    AnswerLogin(false);
+    RunFor(1);
+    ASSERT_EQ(side->logins, 2) << "pressed again";
+    AnswerLogin(true);
+    RunFor(4);
+    ASSERT_TRUE(InGame());
+    EXPECT_EQ(player->signInPresses, 2);
+    RunFor(3);
+    EXPECT_GT(player->taps + player->bombTaps + player->propUses, 0) << "playing level 1";
 }
 
 // The second consent window on its own object: its addresses, its buttons and HasAgree.
