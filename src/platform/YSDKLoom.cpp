@@ -15,9 +15,13 @@ YSDKLoom::PostQueue& YSDKLoom::Posted() {
 
 void YSDKLoom::PostTask(std::function<void()> task) {
     if (!task) return;
-    PostQueue& q = Posted();
-    std::lock_guard lock(q.lock);
-    q.tasks.push_back(std::move(task));
+    {
+        PostQueue& q = Posted();
+        std::lock_guard lock(q.lock);
+        q.tasks.push_back(std::move(task));
+    }
+    // An idle frame loop sleeps until an event: the task should not wait for the player's next one.
+    Application::WakeMainLoop();
 }
 
 std::size_t YSDKLoom::PendingCount() {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -176,6 +177,19 @@ TEST_F(LoginBridgeTest, TheDispatcherSurvivesSceneLoadsAndItsEndEmptiesTheLists)
     EXPECT_EQ(E().persistentScene().FindRoot(YSDKLoom::kObjectName), made->gameObject());
     Frames(1);
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(LoginBridgeTest, APostedAnswerWakesAFrameLoopWaitingForEvents) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    YSDKApi::Instance().Init();
+    std::thread answering([this] { Answer(true); });
+    SDL_Event e{};
+    const int woke = SDL_WaitEventTimeout(&e, 10000);
+    answering.join();
+    EXPECT_EQ(woke, 1);
+    EXPECT_EQ(e.type, static_cast<Uint32>(SDL_USEREVENT));
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 // Answers from eight threads at once while frames run: every answer runs once, on the main

@@ -249,6 +249,13 @@ void Application::SetUrlLauncher(std::function<bool(const std::string&)> launche
     S().launcher = std::move(launcher);
 }
 
+void Application::WakeMainLoop() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);  // thread-safe; nobody handles the event, it only ends the wait
+}
+
 void Application::SetKeepScreenAwake(bool awake) {
     S().keepAwake = awake;
     // The hint covers a video system started later; the calls cover the running one.

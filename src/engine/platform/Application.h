@@ -38,6 +38,10 @@ public:
     // Replaces the browser launcher (tests); an empty function restores the system one.
     static void SetUrlLauncher(std::function<bool(const std::string&)> launcher);
 
+    // Wakes a frame loop that sleeps waiting for events, from any thread: work was posted for
+    // the next frame (a login answer). Does nothing before SDL's event system is up.
+    static void WakeMainLoop();
+
     // Keeps the display from dimming and sleeping (applied now and when the video system starts).
     static void SetKeepScreenAwake(bool awake);
     static bool KeepScreenAwake();
