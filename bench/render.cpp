@@ -3,9 +3,9 @@
 // cost: sorting, batching, vertex building).
 #include <benchmark/benchmark.h>
 
+#include "content/demo/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/RenderDemo.h"
 #include "engine/render/RenderSystem.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 void Build(int fruits = 55, int cups = 3, int particles = 300) {
     engine::Engine::Reset();
     engine::Log::SetConsoleEnabled(false);
-    engine::BuildRenderDemo({fruits, cups, particles, 7, true});
+    content::BuildRenderDemo({fruits, cups, particles, 7, true});
     engine::Engine::Get().Tick(1.0 / 60.0);  // starts and places everything once
 }
 

@@ -90,6 +90,35 @@ TEST_F(Autoplay, PlaysTheLevelsInOrderWithoutAnError) {
     std::printf("autoplay of %d levels: %s frames, %.1f s CPU\n", kLevels, m[2].str().c_str(), cpu);
 }
 
+// The scripted player with one seed plays the same game twice: same frames, same score, fruits in
+// the same places. Another seed moves the board, so the hash does look at it.
+TEST_F(Autoplay, OneSeedPlaysTheSameGameTwice) {
+    const std::regex line(
+        R"((^|\n)(autoplay: frame ([0-9]+) level [0-9]+ score ([0-9]+) board [0-9a-f]{16} \(([0-9]+) fruits\))\n)");
+    // The line, then its frame, score and fruit count.
+    auto play = [&](int seed, const std::string& run) -> std::array<std::string, 4> {
+        // The loading screen takes the first 300 frames (consent, sign-in, the 3.33 s load).
+        const GameRun r = RunGame("--headless --autoplay --frames 1200 --seed " + std::to_string(seed) + " --data-dir " +
+                                  (dir / run).string());
+        const std::string tail = r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+        EXPECT_EQ(r.status, 0) << tail;
+        std::smatch m;
+        if (!std::regex_search(r.out, m, line)) {
+            ADD_FAILURE() << "no fingerprint line in\n" << tail;
+            return {};
+        }
+        return {m[2].str(), m[3].str(), m[4].str(), m[5].str()};
+    };
+    const auto first = play(7, "a"), second = play(7, "b"), other = play(8, "c");
+    ASSERT_FALSE(first[0].empty());
+    EXPECT_EQ(first[0], second[0]);
+    EXPECT_EQ(first[1], "1200");
+    EXPECT_GT(std::stoi(first[2]), 0) << "the player scored nothing in 1200 frames";
+    EXPECT_GT(std::stoi(first[3]), 0);
+    EXPECT_NE(first[0], other[0]);
+    std::printf("%s\n", first[0].c_str());
+}
+
 TEST_F(Autoplay, ARunCutShortFailsWithAReason) {
     const GameRun r = RunGame("--headless --autoplay --levels 2 --frames 120 --seed 7 --data-dir " + dir.string());
     EXPECT_NE(r.status, 0);

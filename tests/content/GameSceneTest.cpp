@@ -164,15 +164,15 @@ TEST_F(GameSceneTest, APlayersTapOnAFruitInTheJarCollectsItsGroup) {
 
 TEST_F(GameSceneTest, EveryThemeIsAJarWithItsAnchorsLayoutsAndCaps) {
     Frames(1);
-    for (const auto& spec : content::ThemeSpecs()) {
+    for (const auto& cfg : content::ThemeSettingsList()) {
         GameCtrl::I().GenerateTaskInfo("1_5,2_5");
-        Theme* theme = ThemeCtrl::I().LoadTheme(spec.number);
-        ASSERT_NE(theme, nullptr) << spec.number;
-        EXPECT_EQ(theme->initFruitNum, spec.initFruitNum);
-        EXPECT_EQ(FruitItemCtrl::I().fruitNumMax, spec.initFruitNum);
+        Theme* theme = ThemeCtrl::I().LoadTheme(cfg.number);
+        ASSERT_NE(theme, nullptr) << cfg.number;
+        EXPECT_EQ(theme->initFruitNum, cfg.initFruitNum);
+        EXPECT_EQ(FruitItemCtrl::I().fruitNumMax, cfg.initFruitNum);
         EXPECT_EQ(GameCtrl::I().maxItemNum, 55);
-        const auto walls = content::JarWalls(spec.number);
-        ASSERT_GE(walls.size(), 8u) << spec.number;
+        const auto walls = content::JarWalls(cfg.number);
+        ASSERT_GE(walls.size(), 8u) << cfg.number;
         GameObject* border = theme->borderRoot.Get();
         auto* edge = border->GetComponent<EdgeCollider2D>();
         ASSERT_NE(edge, nullptr);
@@ -198,17 +198,17 @@ TEST_F(GameSceneTest, EveryThemeIsAJarWithItsAnchorsLayoutsAndCaps) {
             EXPECT_EQ(theme->cupPointList[static_cast<std::size_t>(cups - 1)]->transform()->childCount(), cups);
         EXPECT_EQ(theme->curPointRoot->transform()->GetChild(0)->childCount(), 2);
         const auto ice = theme->barrierContainer->GetComponentsInChildren<BarrierFragileItem>();
-        EXPECT_EQ(ice.size(), spec.ice.size());
-        EXPECT_EQ(BarrierItemCtrl::I().barrierNum, static_cast<int>(spec.ice.size()));
+        EXPECT_EQ(ice.size(), cfg.ice.size());
+        EXPECT_EQ(BarrierItemCtrl::I().barrierNum, static_cast<int>(cfg.ice.size()));
         for (BarrierFragileItem* slab : ice) {
             EXPECT_EQ(slab->mBrokenTimes, 4);
             EXPECT_EQ(slab->gameObject()->GetComponent<SpriteRenderer>()->sprite, slab->spNormal);
             EXPECT_GT(slab->mParticleMaxTime, 0.f);  // a broken slab leaves after its shards
         }
     }
-    EXPECT_GE(content::ThemeSpecs().size(), 4u);
-    EXPECT_FALSE(content::ThemeSpecs()[2].ice.empty());
-    EXPECT_FALSE(content::ThemeSpecs()[3].ice.empty());
+    EXPECT_GE(content::ThemeSettingsList().size(), 4u);
+    EXPECT_FALSE(content::ThemeSettingsList()[2].ice.empty());
+    EXPECT_FALSE(content::ThemeSettingsList()[3].ice.empty());
 }
 
 TEST_F(GameSceneTest, FullJarsHoldTheirFruitsBelowTheRim) {
@@ -217,37 +217,37 @@ TEST_F(GameSceneTest, FullJarsHoldTheirFruitsBelowTheRim) {
         if (auto* hud = g->GetComponentInChildren<UIGame>()) hud->StopAllRoutines();
     for (std::uint64_t seed : {7u, 11u, 23u}) {
         VellUtils::MyRandom::SetSeed(seed);
-        for (const auto& spec : content::ThemeSpecs()) {
+        for (const auto& cfg : content::ThemeSettingsList()) {
             GameCtrl::I().Reset();
             Frames(1);
             GameCtrl::I().GenerateTaskInfo("1_10");
             FruitItemCtrl::I().GenerateFruitData("1_1,2_1,3_1,101_1");
-            ThemeCtrl::I().LoadTheme(spec.number);
+            ThemeCtrl::I().LoadTheme(cfg.number);
             // The initial fill, then the refill up to the theme's cap, a fruit at a time.
             for (int i = 0; i < 40; ++i) {
                 FruitItemCtrl::I().GenerateFruitItem();
                 Frames(1, 0.02);
             }
-            while (FruitItemCtrl::I().fruitNum < spec.initFruitNum) {
+            while (FruitItemCtrl::I().fruitNum < cfg.initFruitNum) {
                 FruitItemCtrl::I().GenerateFruitItem();
                 Frames(3, 0.02);
             }
             RunFor(7);
             float rim = -1e9f, floor = 1e9f, left = 1e9f, right = -1e9f;
-            for (Vector2 p : content::JarWalls(spec.number)) {
+            for (Vector2 p : content::JarWalls(cfg.number)) {
                 rim = std::max(rim, p.y);
                 floor = std::min(floor, p.y);
                 left = std::min(left, p.x);
                 right = std::max(right, p.x);
             }
             for (GameObject* g : FruitItemCtrl::I().GetAllFruit()) {
-                const Vector3 p = g->transform()->position() - Vector3(0, spec.jarY, 0);
+                const Vector3 p = g->transform()->position() - Vector3(0, cfg.jarY, 0);
                 // Inside the jar: above its floor, between its walls, and at most a fruit's bulge
                 // over the rim.
-                EXPECT_GT(p.y, floor) << "theme " << spec.number << " seed " << seed;
-                EXPECT_GT(p.x, left) << "theme " << spec.number << " seed " << seed;
-                EXPECT_LT(p.x, right) << "theme " << spec.number << " seed " << seed;
-                EXPECT_LT(p.y, rim + 0.55f) << "theme " << spec.number << " seed " << seed;
+                EXPECT_GT(p.y, floor) << "theme " << cfg.number << " seed " << seed;
+                EXPECT_GT(p.x, left) << "theme " << cfg.number << " seed " << seed;
+                EXPECT_LT(p.x, right) << "theme " << cfg.number << " seed " << seed;
+                EXPECT_LT(p.y, rim + 0.55f) << "theme " << cfg.number << " seed " << seed;
             }
         }
     }

@@ -15,6 +15,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "support/EngineFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/InputFixture.h"
 

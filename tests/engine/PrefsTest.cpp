@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/platform/Prefs.h"
 
 namespace fs = std::filesystem;
@@ -286,24 +287,35 @@ TEST_F(PrefsTest, UnusableFolderKeepsValuesInMemory) {
     EXPECT_EQ(lines, 1);
 }
 
-TEST(PrefsFolder, DefaultFolderFollowsTheEnvironment) {
-    const char* saved = std::getenv("JUICEJAR_DATA_DIR");
-    const std::string savedValue = saved ? saved : "";
+// The folder is named by the product the application passes in, never by the engine.
+TEST(PrefsFolder, DefaultFolderFollowsTheProductAndTheEnvironment) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const std::string xdgValue = xdg ? xdg : "";
     const char* home = std::getenv("HOME");
     const std::string homeValue = home ? home : "";
+    const engine::Product before = engine::CurrentProduct();
 
-    setenv("JUICEJAR_DATA_DIR", "/tmp/override", 1);
-    EXPECT_EQ(Prefs::DefaultFolder(), fs::path("/tmp/override"));
-    unsetenv("JUICEJAR_DATA_DIR");
-    setenv("XDG_DATA_HOME", "/home/u/.data", 1);
-    EXPECT_EQ(Prefs::DefaultFolder(), fs::path("/home/u/.data/juicejar"));
-    setenv("XDG_DATA_HOME", "relative", 1);
-    setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(Prefs::DefaultFolder(), fs::path("/home/u/.local/share/juicejar"));
+    struct Case {
+        const char* folder;
+        const char* variable;
+    };
+    for (const Case c : {Case{"juicejar", "JUICEJAR_DATA_DIR"}, Case{"juice-jar 2", "JUICE_JAR_2_DATA_DIR"}}) {
+        SCOPED_TRACE(c.folder);
+        engine::SetProduct({.name = "Some Game", .dataFolder = c.folder, .userAgent = "SomeGame"});
+        const char* saved = std::getenv(c.variable);
+        const std::string savedValue = saved ? saved : "";
+        setenv(c.variable, "/tmp/override", 1);
+        EXPECT_EQ(Prefs::DefaultFolder(), fs::path("/tmp/override"));
+        unsetenv(c.variable);
+        setenv("XDG_DATA_HOME", "/home/u/.data", 1);
+        EXPECT_EQ(Prefs::DefaultFolder(), fs::path("/home/u/.data") / c.folder);
+        setenv("XDG_DATA_HOME", "relative", 1);
+        setenv("HOME", "/home/u", 1);
+        EXPECT_EQ(Prefs::DefaultFolder(), fs::path("/home/u/.local/share") / c.folder);
+        if (saved) setenv(c.variable, savedValue.c_str(), 1);
+    }
 
-    if (saved) setenv("JUICEJAR_DATA_DIR", savedValue.c_str(), 1);
+    engine::SetProduct(before);
     if (xdg) setenv("XDG_DATA_HOME", xdgValue.c_str(), 1); else unsetenv("XDG_DATA_HOME");
     if (home) setenv("HOME", homeValue.c_str(), 1);
 }

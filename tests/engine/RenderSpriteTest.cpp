@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
-#include "engine/render/RenderDemo.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
@@ -252,24 +251,6 @@ TEST_F(SpriteTest, TexturesSurviveBackendChangesAndUpdates) {
     s = RenderSystem::Get().ReadPixels();
     EXPECT_EQ(jjtest::PixelAt(s, 8, 8).b, 255);
     SDL_FreeSurface(s);
-}
-
-}  // namespace
-
-namespace {
-
-// The test scene used by the screenshot and the benchmark holds what they claim.
-TEST(RenderDemo, HoldsFruitsCupsAndParticles) {
-    engine::Engine::Reset();
-    engine::BuildRenderDemo({55, 3, 300, 7, true});
-    auto& rec = engine::RenderSystem::Get().UseRecorder(1080, 1920, false);
-    engine::Engine::Get().Tick(1.0 / 60.0);
-    const auto& f = engine::RenderSystem::Get().lastFrame();
-    // background + jar + 55 fruits + 3 x (water, surface, glass) + 300 particles
-    EXPECT_EQ(f.quads, 1 + 1 + 55 + 9 + 300);
-    EXPECT_GT(rec.triangles(), 0);
-    EXPECT_LE(f.batches, 20);  // one texture per look, not one call per sprite
-    engine::Engine::Reset();
 }
 
 }  // namespace

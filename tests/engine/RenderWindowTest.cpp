@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Product.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -57,6 +58,16 @@ TEST_F(WindowTest, OpensDrawsAndHandsOnEvents) {
     Frames(1);
     EXPECT_TRUE(rs.window()->quitRequested());
     EXPECT_EQ(seen, 1);  // removed listeners hear nothing more
+}
+
+// The engine names no product: a window opened without a title takes the one the application set.
+TEST_F(WindowTest, AnUntitledWindowTakesTheProductName) {
+    const Product before = CurrentProduct();
+    SetProduct({.name = "Juice Jar", .dataFolder = "juicejar", .userAgent = "JuiceJar"});
+    auto& rs = RenderSystem::Get();
+    ASSERT_TRUE(rs.OpenWindow({"", 270, 480, true, false, true, false}));
+    EXPECT_STREQ(SDL_GetWindowTitle(rs.window()->sdl()), "Juice Jar");
+    SetProduct(before);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/WindowTestSupport.h"
+#include "ui/framework/WindowTestSupport.h"
 #include "services/MyRandom.h"
 #include "services/pool/BhvEasyPool.h"
 #include "services/pool/EasyPoolMgr.h"

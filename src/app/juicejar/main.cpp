@@ -10,52 +10,17 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/Prefs.h"
-#include "engine/render/RenderDemo.h"
 #include "engine/render/RenderSystem.h"
 #include "content/autoplay/AutoPlayer.h"
+#include "content/demo/DemoScene.h"
 #include "content/screens/LoadingScene.h"
 #include "services/MyRandom.h"
-
-namespace {
-
-// Until the game scene exists: a small scene whose components report what the engine runs.
-class DemoSpinner : public engine::Component {
-public:
-    void Awake() override { engine::Log::Info("demo: Awake on " + name()); }
-    void Start() override {
-        engine::Log::Info("demo: Start");
-        StartRoutine(Heartbeat());
-    }
-    void Update() override { transform()->Rotate({0, 0, 90 * engine::Time::deltaTime()}); }
-    void OnDestroy() override {
-        engine::Log::Info("demo: OnDestroy after " + std::to_string(beats_) + " beats, angle " +
-                          std::to_string(static_cast<int>(transform()->localEulerAngles().z)));
-    }
-
-private:
-    engine::Routine Heartbeat() {
-        for (;;) {
-            co_await engine::Wait(1.0);
-            ++beats_;
-            engine::Log::Info("demo: beat " + std::to_string(beats_) + " at t=" +
-                              std::to_string(engine::Time::time()));
-        }
-    }
-    int beats_ = 0;
-};
-
-void BuildDemoScene(engine::Scene&) {
-    auto* spinner = engine::GameObject::Create("Spinner");
-    spinner->AddComponent<DemoSpinner>();
-    engine::BuildRenderDemo();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -74,6 +39,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    engine::SetProduct({.name = "Juice Jar", .dataFolder = "juicejar", .userAgent = "JuiceJar"});
     engine::Log::Info("Juice Jar " JJ_VERSION);
     if (opt.seed) VellUtils::MyRandom::SetSeed(*opt.seed);
     if (!opt.dataDir.empty() && !engine::Prefs::Open(opt.dataDir)) {
@@ -101,7 +67,7 @@ int main(int argc, char** argv) {
     engine::Ref<content::AutoPlayer> player;
     // After the screen exists: the scene fits itself to it when it is made.
     if (opt.demo) {
-        engine::SceneManager::RegisterScene("Demo", BuildDemoScene);
+        engine::SceneManager::RegisterScene("Demo", content::BuildDemoScene);
         engine::SceneManager::LoadScene("Demo");
     } else {
         // The game starts on the loading scene (consent, sign-in), which loads the game scene.
@@ -113,6 +79,7 @@ int main(int argc, char** argv) {
             go->SetActive(false);
             player = go->AddComponent<content::AutoPlayer>();
             player->levels = opt.levels;
+            player->waitForLoginAnswer = !windowed;
             go->SetActive(true);
         }
     }
@@ -137,6 +104,7 @@ int main(int argc, char** argv) {
     }
     const bool shotFailed = !opt.screenshot.empty() && render.lastScreenshot() != opt.screenshot;
     if (shotFailed) engine::Log::Error("juicejar: no screenshot written to " + opt.screenshot);
+    if (const content::AutoPlayer* p = player.Get()) std::printf("%s\n", p->Fingerprint().c_str());
     bool playFailed = false;
     if (opt.levels > 0) {
         const content::AutoPlayer* p = player.Get();

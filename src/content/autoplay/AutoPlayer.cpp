@@ -1,7 +1,10 @@
 #include "content/autoplay/AutoPlayer.h"
 #include "content/screens/LoadingScene.h"
 
+#include <cmath>
+#include <cstdio>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "data/DataManager.h"
@@ -24,6 +27,7 @@
 #include "services/GlobalEvents.h"
 #include "ui/framework/UIManager.h"
 #include "platform/UITapTapHealthTip.h"
+#include "platform/YSDKLoom.h"
 #include "ui/screens/UILoading.h"
 #include "ui/screens/UIPassLvPopUp.h"
 #include "ui/screens/UITaskTipPopUp.h"
@@ -125,6 +129,32 @@ void AutoPlayer::OnGameStart() {
     if (levels > 0 && passed >= levels) nextLevelStarted_ = true;
 }
 
+std::string AutoPlayer::Fingerprint() const {
+    // FNV-1a over the fruits in board order.
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    int fruits = 0;
+    for (GameObject* g : FruitItemCtrl::I().GetAllFruit()) {
+        const auto* fruit = g->GetComponent<FruitItem>();
+        if (!fruit || fruit->isDie() || !g->activeInHierarchy()) continue;
+        const engine::Vector3 p = g->transform()->position();
+        mix(fruit->typeId);
+        mix(std::llround(p.x * 1000.0));
+        mix(std::llround(p.y * 1000.0));
+        ++fruits;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return "autoplay: frame " + std::to_string(engine::Time::frameCount()) + " level " +
+           std::to_string(GameData::I().lv + 1) + " score " + std::to_string(GameData::I().score()) + " board " + hex +
+           " (" + std::to_string(fruits) + " fruits)";
+}
+
 std::string AutoPlayer::Summary() const {
     return "autoplay: passed " + std::to_string(passed) + " levels in " + std::to_string(frames) + " frames";
 }
@@ -181,6 +211,12 @@ bool AutoPlayer::OnLoadingScreen(double now) {
     }
     press->Press();
     ++signInPresses;
+    if (waitForLoginAnswer) {
+        const auto until = wall + std::chrono::seconds(30);
+        while (YSDKLoom::PendingCount() == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (YSDKLoom::PendingCount() == 0) engine::Log::Warning("autoplay: no login answer within 30 s");
+    }
     // A failed login leaves the button there: pressed again after a while.
     signInAt_ = wall;
     loadingNext_ = now + loadingPressWait;

@@ -41,6 +41,10 @@ public:
     // before pressing sign-in again (the login answers from another thread, in real time).
     float loadingPressWait = 0.8f;
     float signInRetryWait = 2.f;
+    // Headless runs on fixed frames: after pressing sign-in, hold the frame until the login's
+    // answer (from another thread, in real time) is posted, so it lands in the next frame and a
+    // seed plays the same game every time.
+    bool waitForLoginAnswer = false;
 
     // ---- progress ----
     int passed = 0;
@@ -61,6 +65,9 @@ public:
 
     // The line a finished run reports.
     std::string Summary() const;
+    // What the run has come to, for telling two runs apart: the frame, the level and its score,
+    // and a hash of each live fruit's kind and position (to a thousandth of a unit).
+    std::string Fingerprint() const;
     // The first fruit of the largest live group (ties: the first found); nullptr on an empty board.
     static engine::GameObject* LargestGroupFruit(int* size = nullptr);
 

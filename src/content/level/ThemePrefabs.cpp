@@ -50,24 +50,24 @@ void AddWallBacking(GameObject& border, const std::vector<Vector2>& walls) {
 
 std::string LayoutPath(int number, int cups) { return ThemePath(number) + "/cups_" + std::to_string(cups); }
 
-void BuildTheme(GameObject& root, const ThemeSpec& spec) {
-    root.SetName("theme_" + std::to_string(spec.number));
+void BuildTheme(GameObject& root, const ThemeSettings& cfg) {
+    root.SetName("theme_" + std::to_string(cfg.number));
     auto* theme = root.AddComponent<Theme>();
-    theme->initFruitNum = spec.initFruitNum;
-    theme->maxItemNum = spec.maxItemNum;
+    theme->initFruitNum = cfg.initFruitNum;
+    theme->maxItemNum = cfg.maxItemNum;
 
     auto* bg = GameObject::Create("background", root.transform());
-    bg->AddComponent<SpriteRenderer>(AtlasSprite("atlas/Backgrounds", "bg_" + std::to_string(spec.number)))->sortingOrder =
+    bg->AddComponent<SpriteRenderer>(AtlasSprite("atlas/Backgrounds", "bg_" + std::to_string(cfg.number)))->sortingOrder =
         kBackgroundOrder;
     bg->AddComponent<SpriteAutoFIt>();
 
     // The border: the jar's picture and walls, with the knife's corners at the cavity's extremes.
-    const Vector3 centre(0, spec.jarY, 0);
+    const Vector3 centre(0, cfg.jarY, 0);
     auto* border = GameObject::Create("border", root.transform());
     border->transform()->SetLocalPosition(centre);
-    border->AddComponent<SpriteRenderer>(AtlasSprite("atlas/Themes", "jar_" + std::to_string(spec.number)))->sortingOrder =
+    border->AddComponent<SpriteRenderer>(AtlasSprite("atlas/Themes", "jar_" + std::to_string(cfg.number)))->sortingOrder =
         kJarOrder;
-    const std::vector<Vector2> walls = JarWalls(spec.number);
+    const std::vector<Vector2> walls = JarWalls(cfg.number);
     if (!walls.empty()) {
         // Invisible guards rise from both lips past the spawn zone, so a fruit landing on a full
         // pile rolls back in instead of over the rim.
@@ -100,7 +100,7 @@ void BuildTheme(GameObject& root, const ThemeSpec& spec) {
 
     auto* barriers = GameObject::Create("barrierContainer", root.transform());
     barriers->transform()->SetLocalPosition(centre);
-    for (const IceSpot& spot : spec.ice) MakeIceBarrier(barriers->transform(), spot.at, spot.angle);
+    for (const IceSpot& spot : cfg.ice) MakeIceBarrier(barriers->transform(), spot.at, spot.angle);
 
     auto* points = GameObject::Create("curPointRoot", root.transform());
     theme->fruitContainer = container;
@@ -108,22 +108,22 @@ void BuildTheme(GameObject& root, const ThemeSpec& spec) {
     theme->barrierContainer = barriers;
     theme->borderRoot = border;
     theme->curPointRoot = points;
-    for (int cups = 1; cups <= 3; ++cups) theme->cupPointList.emplace_back(Prefabs::Load(LayoutPath(spec.number, cups)));
+    for (int cups = 1; cups <= 3; ++cups) theme->cupPointList.emplace_back(Prefabs::Load(LayoutPath(cfg.number, cups)));
 }
 
 }  // namespace
 
-const std::vector<ThemeSpec>& ThemeSpecs() {
+const std::vector<ThemeSettings>& ThemeSettingsList() {
     // initFruitNum: what the jar holds below its rim with room for a few bombs; the ice slabs
     // take their share. The slabs stand free with two fruits' room on either side, so the pile
     // flows round them instead of arching over a gap.
-    static const std::vector<ThemeSpec> specs = {
+    static const std::vector<ThemeSettings> list = {
         {1, "Kitchen", -3.0f, 44, 55, {}},
         {2, "Orchard", -3.3f, 44, 55, {}},
         {3, "Glacier", -2.5f, 38, 55, {{{0.f, -2.3f, 0}, 8.f}, {{0.f, 0.8f, 0}, -8.f}}},
         {4, "Night market", -2.5f, 44, 55, {{{0.f, -3.0f, 0}, -10.f}, {{0.f, -0.4f, 0}, 10.f}}},
     };
-    return specs;
+    return list;
 }
 
 std::string ThemePath(int number) { return "Prefab/Theme/theme_" + std::to_string(number); }
@@ -149,9 +149,9 @@ std::vector<Vector2> JarWalls(int number) {
 }
 
 void RegisterThemePrefabs() {
-    for (const ThemeSpec& spec : ThemeSpecs()) {
+    for (const ThemeSettings& cfg : ThemeSettingsList()) {
         for (int cups = 1; cups <= 3; ++cups) {
-            Prefabs::Register(LayoutPath(spec.number, cups), [cups](GameObject& layout) {
+            Prefabs::Register(LayoutPath(cfg.number, cups), [cups](GameObject& layout) {
                 const auto& xs = kCupSlots[static_cast<std::size_t>(cups - 1)];
                 for (std::size_t i = 0; i < xs.size(); ++i) {
                     auto* slot = GameObject::Create("cupPoint" + std::to_string(i), layout.transform());
@@ -159,7 +159,7 @@ void RegisterThemePrefabs() {
                 }
             });
         }
-        Prefabs::Register(ThemePath(spec.number), [spec](GameObject& root) { BuildTheme(root, spec); });
+        Prefabs::Register(ThemePath(cfg.number), [cfg](GameObject& root) { BuildTheme(root, cfg); });
     }
 }
 

@@ -16,7 +16,7 @@ struct IceSpot {
     float angle = 0;     // degrees, counter-clockwise
 };
 
-struct ThemeSpec {
+struct ThemeSettings {
     int number = 1;
     const char* title = "";
     float jarY = 0;  // the jar's centre (world y)
@@ -29,7 +29,7 @@ constexpr int kThemeCount = 4;
 // Cup slots stand above the jars, readable under the HUD's top bar.
 constexpr float kCupSlotY = 4.9f;
 
-const std::vector<ThemeSpec>& ThemeSpecs();
+const std::vector<ThemeSettings>& ThemeSettingsList();
 std::string ThemePath(int number);
 // The jar's cavity as a chain of points from its centre, read from the art's sidecar
 // ("art/src/Themes/jar_<n>.meta.json"); empty (and logged) when it cannot be read.

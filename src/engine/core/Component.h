@@ -37,7 +37,7 @@ public:
     // Enabled, on an object active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const;
 
-    // ---- lifecycle (see DESIGN.md 2.1) ----
+    // ---- lifecycle (order and timing: docs/engine.md) ----
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

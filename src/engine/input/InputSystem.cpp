@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderable.h"
 
 #include <algorithm>
 #include <string>

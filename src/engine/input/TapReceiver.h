@@ -2,7 +2,8 @@
 // Taps on colliders. A tap is complete when a pointer (the left mouse button or a finger) is
 // pressed and released over the same collider, with no UI element over it at either moment.
 // Only the topmost collider under the pointer takes part: highest sorting order first (asked of
-// PickingOrder components, see InputSystem::sortingOrderOf), then the lowest z, then the newest.
+// PickingOrder components, engine/render/Renderable.h, see InputSystem::sortingOrderOf), then the
+// lowest z, then the newest.
 #include "engine/input/PointerEvent.h"
 
 namespace engine {
@@ -13,13 +14,6 @@ class TapReceiver {
 public:
     virtual ~TapReceiver() = default;
     virtual void OnTap(const PointerEvent& release) = 0;
-};
-
-// Drawn components (sprites) tell taps which collider lies on top.
-class PickingOrder {
-public:
-    virtual ~PickingOrder() = default;
-    virtual int SortingOrderForPicking() const = 0;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 

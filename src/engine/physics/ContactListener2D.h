@@ -34,7 +34,7 @@ struct ContactPoint2D {
 };
 
 // One side's view of a collision that began: "collider" is the other party, "otherCollider" this
-// side's own collider (the naming of the engine the game was written for).
+// side's own collider.
 class Collision2D {
 public:
     Collider2D* collider() const { return collider_.Get(); }

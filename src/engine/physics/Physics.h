@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/platform/Application.h"
 
 namespace fs = std::filesystem;
@@ -161,7 +162,7 @@ std::unique_ptr<Transfer> Prepare(const std::string& url, HttpCallback done, con
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(options.timeoutSeconds));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(options.connectTimeoutSeconds));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    const std::string agent = "JuiceJar/" + Application::Version();
+    const std::string agent = CurrentProduct().userAgent + "/" + Application::Version();
     curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by curl
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 
 namespace fs = std::filesystem;
 
@@ -362,11 +363,12 @@ bool Prefs::IsOpen() {
 }
 
 fs::path Prefs::DefaultFolder() {
-    if (const char* dir = std::getenv("JUICEJAR_DATA_DIR"); dir && *dir) return fs::path(dir);
+    const Product product = CurrentProduct();
+    if (const char* dir = std::getenv(DataFolderVariable(product).c_str()); dir && *dir) return fs::path(dir);
     // Relative values of XDG_DATA_HOME are to be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "juicejar";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/juicejar";
-    return fs::path(".juicejar");
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / product.dataFolder;
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share" / product.dataFolder;
+    return fs::path("." + product.dataFolder);
 }
 
 fs::path Prefs::Folder() {

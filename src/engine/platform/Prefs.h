@@ -25,8 +25,9 @@ public:
     static void Close();
     static bool IsOpen();
 
-    // The folder the store opens when none was given: $JUICEJAR_DATA_DIR, else
-    // $XDG_DATA_HOME/juicejar, else ~/.local/share/juicejar.
+    // The folder the store opens when none was given, named by the product (engine/core/Product.h,
+    // "juicejar" for the game): $JUICEJAR_DATA_DIR, else $XDG_DATA_HOME/juicejar, else
+    // ~/.local/share/juicejar.
     static std::filesystem::path DefaultFolder();
     // The folder in use (empty before the first use).
     static std::filesystem::path Folder();

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 // One ray type for camera rays and the 3D ray caster.
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 
 namespace engine {
 

@@ -34,4 +34,12 @@ public:
     virtual void Render(RenderContext& context) = 0;
 };
 
+// Drawn components (sprites) tell taps which collider lies on top: the input system asks the
+// tapped objects for this, so it stays beside what draws rather than in the input folder.
+class PickingOrder {
+public:
+    virtual ~PickingOrder() = default;
+    virtual int SortingOrderForPicking() const = 0;
+};
+
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/input/TapReceiver.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderable.h"
 

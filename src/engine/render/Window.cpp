@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 
 namespace engine {
 
@@ -17,8 +18,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(o.width, 64), h = std::max(o.height, 64);
+    const std::string title = o.title.empty() ? CurrentProduct().name : o.title;
     SDL_Window* win =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win) {
         Log::Error(std::string("Window: cannot open: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

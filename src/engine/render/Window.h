@@ -11,7 +11,7 @@
 namespace engine {
 
 struct WindowOptions {
-    std::string title = "Juice Jar";
+    std::string title;  // empty: the product's name (engine/core/Product.h)
     int width = 540;  // in points; the drawable may have more pixels on high-DPI screens
     int height = 960;
     bool resizable = true;

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
-#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/UIEvent.h"
 

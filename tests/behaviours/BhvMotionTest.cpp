@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../support/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "behaviours/BhvAngleClamp.h"
 #include "behaviours/BhvBullet.h"
 #include "behaviours/BhvCircle2D.h"

@@ -1,7 +1,7 @@
 // The settings window on the shipped game scene (volumes acting at once and stored on close,
 // the listener-after-first-open rule, clicks, the document addresses), the on/off buttons, the
 // shake detector and the address settings.
-#include "ScreenTestSupport.h"
+#include "ui/screens/ScreenTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Slider.h"

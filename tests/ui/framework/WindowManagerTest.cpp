@@ -13,7 +13,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/WindowTestSupport.h"
+#include "ui/framework/WindowTestSupport.h"
 #include "support/InputFixture.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "../support/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "behaviours/PresetTween.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"

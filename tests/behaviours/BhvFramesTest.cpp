@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "behaviours/BhvAtlasAnimate.h"
 #include "behaviours/BhvColorAllInOne.h"
 #include "behaviours/BhvLifeTime.h"

@@ -1,16 +1,10 @@
 #pragma once
-// A ray in 3D and what a ray cast hit (for the drag facility, which casts from the camera
-// through the pointer into 3D colliders).
+// A ray in 3D: the camera casts one through the pointer, the physics answers with what it hit.
 #include <cmath>
 
-#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
 namespace engine {
-
-class Collider;
-class GameObject;
-class Transform;
 
 struct Ray {
     Ray() = default;
@@ -23,17 +17,6 @@ struct Ray {
 
     Vector3 origin{0, 0, 0};
     Vector3 direction{0, 0, 1};
-};
-
-struct RaycastHit {
-    Vector3 point{0, 0, 0};
-    Vector3 normal{0, 0, 0};
-    float distance = 0;
-    // Empty once the collider is destroyed, so a hit may be kept between frames.
-    Ref<Collider> collider;
-
-    GameObject* gameObject() const;
-    Transform* transform() const;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The level passed popup on the shipped game scene: stars by score at and around the stage
 // thresholds, the star show's timeline, the count-up, and "btnNext" advancing once.
-#include "ScreenTestSupport.h"
+#include "ui/screens/ScreenTestSupport.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/UIBhvAmn.h"
 

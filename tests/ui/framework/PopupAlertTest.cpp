@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/WindowTestSupport.h"
+#include "ui/framework/WindowTestSupport.h"
 #include "services/GlobalEvents.h"
 
 using namespace engine;

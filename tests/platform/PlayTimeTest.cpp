@@ -8,7 +8,7 @@
 
 #include <SDL_image.h>
 
-#include "ScreenTestSupport.h"
+#include "ui/screens/ScreenTestSupport.h"
 #include "engine/RenderTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"

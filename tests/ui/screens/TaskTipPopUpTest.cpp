@@ -1,6 +1,6 @@
 // The task tip popup on the shipped game scene: slots per task, the icon flight onto the cup
 // counters with its timing, counters hidden until their icon lands, no task, and a reopening.
-#include "ScreenTestSupport.h"
+#include "ui/screens/ScreenTestSupport.h"
 #include "engine/ui/Text.h"
 #include "game/level/UICupItem.h"
 #include "ui/framework/UIPopAnimate.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "EffectsTestSupport.h"
+#include "game/EffectsTestSupport.h"
 #include "engine/RenderTestSupport.h"
 #include "engine/UITestSupport.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "engine/render/RenderDemo.h"
+#include "content/demo/DemoScene.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -16,7 +18,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
-namespace engine {
+namespace content {
+
+using namespace engine;
+
 namespace {
 
 Uint32 Pack(SDL_Surface* s, const Color& c) {
@@ -115,6 +120,31 @@ private:
 const Color kFamilies[] = {Color::FromBytes(228, 52, 52), Color::FromBytes(98, 196, 58),
                            Color::FromBytes(150, 60, 170), Color::FromBytes(250, 196, 40)};
 const int kCodes[] = {1, 2, 101, 102, 201, 202, 301, 304};
+
+// Reports what the engine runs: its lifecycle calls, a routine's beats and the frame updates.
+class DemoSpinner : public Component {
+public:
+    void Awake() override { Log::Info("demo: Awake on " + name()); }
+    void Start() override {
+        Log::Info("demo: Start");
+        StartRoutine(Heartbeat());
+    }
+    void Update() override { transform()->Rotate({0, 0, 90 * Time::deltaTime()}); }
+    void OnDestroy() override {
+        Log::Info("demo: OnDestroy after " + std::to_string(beats_) + " beats, angle " +
+                  std::to_string(static_cast<int>(transform()->localEulerAngles().z)));
+    }
+
+private:
+    Routine Heartbeat() {
+        for (;;) {
+            co_await Wait(1.0);
+            ++beats_;
+            Log::Info("demo: beat " + std::to_string(beats_) + " at t=" + std::to_string(Time::time()));
+        }
+    }
+    int beats_ = 0;
+};
 
 }  // namespace
 
@@ -238,4 +268,9 @@ void BuildRenderDemo(const RenderDemoOptions& o) {
     }
 }
 
-}  // namespace engine
+void BuildDemoScene(Scene&) {
+    GameObject::Create("Spinner")->AddComponent<DemoSpinner>();
+    BuildRenderDemo();
+}
+
+}  // namespace content

@@ -12,7 +12,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "ScreenTestSupport.h"
+#include "ui/screens/ScreenTestSupport.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/screens/LoadingScene.h"
 #include "engine/platform/Application.h"

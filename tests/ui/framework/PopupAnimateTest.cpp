@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/WindowTestSupport.h"
+#include "ui/framework/WindowTestSupport.h"
 #include "ui/framework/UIBase.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "../support/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "behaviours/BhvSine.h"
 #include "behaviours/MaterialSineColor.h"
 #include "engine/core/GameObject.h"

@@ -3,7 +3,7 @@
 // subscriptions across a disable/enable.
 #include <algorithm>
 
-#include "ScreenTestSupport.h"
+#include "ui/screens/ScreenTestSupport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/props/MsgTip.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/RenderTestSupport.h"
-#include "game/WindowTestSupport.h"
+#include "ui/framework/WindowTestSupport.h"
 
 using namespace engine;
 

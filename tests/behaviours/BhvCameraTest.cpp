@@ -1,8 +1,8 @@
 // Camera rigs: the follow rig's wanted place and timed modes, the orbit rig's drag, zoom and limits.
 #include <gtest/gtest.h>
 
-#include "../support/EngineFixture.h"
-#include "../support/InputFixture.h"
+#include "support/EngineFixture.h"
+#include "support/InputFixture.h"
 #include "behaviours/BhvCameraFollow.h"
 #include "behaviours/CameraSurround.h"
 #include "engine/core/GameObject.h"

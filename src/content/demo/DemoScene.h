@@ -1,11 +1,16 @@
 #pragma once
-// A test scene for looking at the render layer and timing it: a camera, a background, a jar,
-// a pile of fruits, juice cups filled by their animators, particle bursts and a moving trail.
+// The demo scene (`juicejar --demo`), also used for looking at the render layer and timing it:
+// a camera, a background, a jar, a pile of fruits, juice cups filled by their animators,
+// particle bursts and a moving trail.
 // Fruits use the "atlas/Fruits" sprites ("fruit_<code>") when that atlas exists and drawn
 // placeholders otherwise. Built into the scene being built (or the active scene).
 #include <cstdint>
 
 namespace engine {
+class Scene;
+}
+
+namespace content {
 
 struct RenderDemoOptions {
     int fruits = 55;
@@ -17,4 +22,8 @@ struct RenderDemoOptions {
 
 void BuildRenderDemo(const RenderDemoOptions& options = {});
 
-}  // namespace engine
+// The render demo and a spinning object whose component logs its lifecycle and a routine's
+// beats, so a run shows the engine at work.
+void BuildDemoScene(engine::Scene& scene);
+
+}  // namespace content

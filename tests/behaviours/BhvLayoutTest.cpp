@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../support/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "behaviours/Bhv3DShapeLayout.h"
 #include "behaviours/BhvCircleLayout.h"
 #include "behaviours/BhvHexLayout.h"
