@@ -38,6 +38,9 @@ struct CupItem {
     void OnCupDirty(const TaskInfo& t) { seen += t.ownNum; }
 };
 
+// The bus by name: the stand-in task record is not the game's.
+constexpr std::string_view kCupDirty = GlobalEvents::CupDirty.name;
+
 void Report(benchmark::State& state, long before) {
     state.counters["allocs/post"] =
         benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
@@ -46,14 +49,14 @@ void Report(benchmark::State& state, long before) {
 void BM_PostToCupCounters(benchmark::State& state) {
     GlobalEvent::Dispose();
     std::vector<CupItem> cups(static_cast<std::size_t>(state.range(0)));
-    for (auto& c : cups) GlobalEvent::Addlistener(GlobalEvents::CupDirty, &c, &CupItem::OnCupDirty);
+    for (auto& c : cups) GlobalEvent::Addlistener(kCupDirty, &c, &CupItem::OnCupDirty);
     // A few other names in the table, as in the game.
     for (auto name : GlobalEvents::All)
-        if (name != GlobalEvents::CupDirty) GlobalEvent::Addlistener(name, GlobalDelegate<>::Keyed(&cups, "x", [] {}));
+        if (name != kCupDirty) GlobalEvent::Addlistener(name, GlobalDelegate<>::Keyed(&cups, "x", [] {}));
     TaskInfo task;
     const long before = allocations.load();
     for (auto _ : state) {
-        GlobalEvent::Dispatcher(GlobalEvents::CupDirty, task);
+        GlobalEvent::Dispatcher(kCupDirty, task);
         benchmark::DoNotOptimize(cups.data());
     }
     Report(state, before);
@@ -64,7 +67,7 @@ BENCHMARK(BM_PostToCupCounters)->Arg(1)->Arg(3)->Arg(16);
 void BM_PostWithoutListeners(benchmark::State& state) {
     GlobalEvent::Dispose();
     const long before = allocations.load();
-    for (auto _ : state) GlobalEvent::Dispatcher(GlobalEvents::Data_Score_Dirty, -1);
+    for (auto _ : state) GlobalEvent::Dispatcher(GlobalEvents::Data_Score_Dirty.name, -1);
     Report(state, before);
 }
 BENCHMARK(BM_PostWithoutListeners);
@@ -72,10 +75,10 @@ BENCHMARK(BM_PostWithoutListeners);
 void BM_AddAndRemoveListener(benchmark::State& state) {
     GlobalEvent::Dispose();
     CupItem a, b;
-    GlobalEvent::Addlistener(GlobalEvents::CupDirty, &a, &CupItem::OnCupDirty);
+    GlobalEvent::Addlistener(kCupDirty, &a, &CupItem::OnCupDirty);
     for (auto _ : state) {
-        GlobalEvent::Addlistener(GlobalEvents::CupDirty, &b, &CupItem::OnCupDirty);
-        GlobalEvent::Removelistener(GlobalEvents::CupDirty, &b, &CupItem::OnCupDirty);
+        GlobalEvent::Addlistener(kCupDirty, &b, &CupItem::OnCupDirty);
+        GlobalEvent::Removelistener(kCupDirty, &b, &CupItem::OnCupDirty);
     }
     GlobalEvent::Dispose();
 }

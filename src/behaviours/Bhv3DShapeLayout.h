@@ -13,7 +13,6 @@
 class Bhv3DShapeLayout : public engine::Component {
 public:
     JJ_COPYABLE(Bhv3DShapeLayout)
-    std::string TypeName() const override { return "Bhv3DShapeLayout"; }
 
     enum class Shape : std::int32_t { Tower = 0, Heap = 1, Plane = 2 };
     JJ_ENUM_IN_CLASS(Shape, Tower, Heap, Plane)

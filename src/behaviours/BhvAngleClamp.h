@@ -10,7 +10,6 @@
 class BhvAngleClamp : public engine::Component {
 public:
     JJ_COPYABLE(BhvAngleClamp)
-    std::string TypeName() const override { return "BhvAngleClamp"; }
 
     enum class ClampAxis : std::int32_t { Y = 0, X = 1, Z = 2 };
     JJ_ENUM_IN_CLASS(ClampAxis, Y, X, Z)

@@ -13,7 +13,6 @@
 class BhvAtlasAnimate : public BhvAtlasFrame {
 public:
     JJ_COPYABLE(BhvAtlasAnimate)
-    std::string TypeName() const override { return "BhvAtlasAnimate"; }
 
     struct AnimationClip {
         std::string name;

@@ -12,7 +12,6 @@
 class BhvAtlasFrame : public engine::Component {
 public:
     JJ_COPYABLE(BhvAtlasFrame)
-    std::string TypeName() const override { return "BhvAtlasFrame"; }
 
     // Kept for scene data; nothing reads it.
     enum class E_IndexMode : std::int32_t { Index = 0, FrameName = 1 };

@@ -5,7 +5,6 @@
 class BhvBullet : public engine::Component {
 public:
     JJ_COPYABLE(BhvBullet)
-    std::string TypeName() const override { return "BhvBullet"; }
 
     float speed = 1.f;
     float acceleration = 1.f;

@@ -10,7 +10,6 @@
 class BhvCameraFollow : public engine::Component {
 public:
     JJ_COPYABLE(BhvCameraFollow)
-    std::string TypeName() const override { return "BhvCameraFollow"; }
 
     bool followAtStart = true;
     // Offset from the target, in the target's heading.

@@ -5,7 +5,6 @@
 class BhvCircle2D : public engine::Component {
 public:
     JJ_COPYABLE(BhvCircle2D)
-    std::string TypeName() const override { return "BhvCircle2D"; }
 
     float radius = 5.f;
     // Degrees of the first child.

@@ -9,7 +9,6 @@
 class BhvCircleLayout : public engine::Component {
 public:
     JJ_COPYABLE(BhvCircleLayout)
-    std::string TypeName() const override { return "BhvCircleLayout"; }
 
     enum class ModeEnum : std::int32_t { AverageFill = 0, FixedStep = 1 };
     JJ_ENUM_IN_CLASS(ModeEnum, AverageFill, FixedStep)

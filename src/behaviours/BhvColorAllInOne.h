@@ -12,7 +12,6 @@
 class BhvColorAllInOne : public engine::Component {
 public:
     JJ_COPYABLE(BhvColorAllInOne)
-    std::string TypeName() const override { return "BhvColorAllInOne"; }
 
     bool isEnable = true;
     engine::Color colorGlow = engine::Color::White();

@@ -10,7 +10,6 @@
 class BhvHexLayout : public engine::Component {
 public:
     JJ_COPYABLE(BhvHexLayout)
-    std::string TypeName() const override { return "BhvHexLayout"; }
 
     float width = 3.f;
     float innerRadius = 2.f;

@@ -10,7 +10,6 @@
 class BhvLifeTime : public engine::Component {
 public:
     JJ_COPYABLE(BhvLifeTime)
-    std::string TypeName() const override { return "BhvLifeTime"; }
 
     enum class DestoryMode : std::int32_t { Destory = 0, Hide = 1 };
     JJ_ENUM_IN_CLASS(DestoryMode, Destory, Hide)

@@ -7,7 +7,6 @@
 class BhvLineLayout : public engine::Component {
 public:
     JJ_COPYABLE(BhvLineLayout)
-    std::string TypeName() const override { return "BhvLineLayout"; }
 
     float gridSize = 1.f;
     engine::Vector3 direction{1, 0, 0};

@@ -10,7 +10,6 @@
 class BhvMoveTo : public engine::Component {
 public:
     JJ_COPYABLE(BhvMoveTo)
-    std::string TypeName() const override { return "BhvMoveTo"; }
 
     engine::Ref<engine::GameObject> targetObject;
     engine::Vector3 targetPos{0, 0, 0};

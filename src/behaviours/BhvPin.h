@@ -7,7 +7,6 @@
 class BhvPin : public engine::Component {
 public:
     JJ_COPYABLE(BhvPin)
-    std::string TypeName() const override { return "BhvPin"; }
 
     engine::Ref<engine::Transform> target;
 

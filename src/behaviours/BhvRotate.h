@@ -9,7 +9,6 @@
 class BhvRotate : public engine::Component {
 public:
     JJ_COPYABLE(BhvRotate)
-    std::string TypeName() const override { return "BhvRotate"; }
 
     enum class Space : std::int32_t { Self = 0, World = 1 };
     JJ_ENUM_IN_CLASS(Space, Self, World)

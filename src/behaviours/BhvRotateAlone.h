@@ -7,7 +7,6 @@
 class BhvRotateAlone : public engine::Component {
 public:
     JJ_COPYABLE(BhvRotateAlone)
-    std::string TypeName() const override { return "BhvRotateAlone"; }
 
     engine::Vector3 angles{0, 0, 0};
     // Degrees per second.

@@ -8,7 +8,6 @@
 class BhvRotateAround : public engine::Component {
 public:
     JJ_COPYABLE(BhvRotateAround)
-    std::string TypeName() const override { return "BhvRotateAround"; }
 
     engine::Ref<engine::GameObject> pivot;
     // A zero axis means no turn.

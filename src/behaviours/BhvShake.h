@@ -7,7 +7,6 @@
 class BhvShake : public engine::Component {
 public:
     JJ_COPYABLE(BhvShake)
-    std::string TypeName() const override { return "BhvShake"; }
 
     bool moveingMode = false;
     bool decayMode = false;

@@ -9,7 +9,6 @@
 class BhvSine : public SineBase {
 public:
     JJ_COPYABLE(BhvSine)
-    std::string TypeName() const override { return "BhvSine"; }
 
     enum class Movement : std::int32_t {
         horizontal = 0,

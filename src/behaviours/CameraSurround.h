@@ -10,7 +10,6 @@
 class CameraSurround : public engine::Component {
 public:
     JJ_COPYABLE(CameraSurround)
-    std::string TypeName() const override { return "CameraSurround"; }
 
     float limitTop = 7.3f;
     float limitBottom = 0.f;

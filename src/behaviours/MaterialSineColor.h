@@ -9,7 +9,6 @@
 class MaterialSineColor : public SineBase {
 public:
     JJ_COPYABLE(MaterialSineColor)
-    std::string TypeName() const override { return "MaterialSineColor"; }
 
     engine::Color targetColor = engine::Color::Red();
     // Replaced by the material's colour when the component is created.

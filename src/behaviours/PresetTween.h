@@ -11,7 +11,6 @@
 class PresetTween : public engine::Component {
 public:
     JJ_COPYABLE(PresetTween)
-    std::string TypeName() const override { return "PresetTween"; }
 
     enum class TweenType : std::int32_t { PunchScale = 0, PunchRotate = 1, FadeInOut = 2, FadeWave = 3, JellyBounce = 4 };
     JJ_ENUM_IN_CLASS(TweenType, PunchScale, PunchRotate, FadeInOut, FadeWave, JellyBounce)

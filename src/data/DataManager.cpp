@@ -13,9 +13,9 @@ void DataManager::Init() {
     Load();
 }
 
-void DataManager::Load() { SaveManager::Instance().Load(kSaveKey, mData); }
+void DataManager::Load() { SaveManager::I().Load(kSaveKey, mData); }
 
-void DataManager::Save() { SaveManager::Instance().Save(kSaveKey, mData); }
+void DataManager::Save() { SaveManager::I().Save(kSaveKey, mData); }
 
 void DataManager::PropDirty(E_PropType type, int offsetNum) {
     mData.propData[type] += offsetNum;

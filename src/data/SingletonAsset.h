@@ -13,6 +13,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace VellUtils {
 
@@ -20,7 +21,10 @@ template <class T>
 class SingletonAsset {
 public:
     static T& Instance() {
-        if (!s_instance) s_instance = LoadInstance();
+        if (!s_instance) {
+            engine::OnProcessReset(&Destroy);
+            s_instance = LoadInstance();
+        }
         return *s_instance;
     }
     static bool HasInstance() { return s_instance != nullptr; }

@@ -4,22 +4,11 @@
 #include "engine/platform/Clock.h"
 
 namespace {
-std::unique_ptr<TimeRecord>& Slot() {
-    static std::unique_ptr<TimeRecord> slot;
-    return slot;
-}
 engine::CivilDate LocalDateOf(std::int64_t utcMs) { return engine::DateOfMs(engine::Clock::ToLocalMs(utcMs)); }
 }  // namespace
 
-TimeRecord& TimeRecord::I() {
-    if (!Slot()) Slot() = std::make_unique<TimeRecord>();
-    return *Slot();
-}
-
-void TimeRecord::ResetI() { Slot().reset(); }
-
-void TimeRecord::Load() { SaveManager::Instance().Load(SAVE_KEY, mData); }
-void TimeRecord::Save() { SaveManager::Instance().Save(SAVE_KEY, mData); }
+void TimeRecord::Load() { SaveManager::I().Load(SAVE_KEY, mData); }
+void TimeRecord::Save() { SaveManager::I().Save(SAVE_KEY, mData); }
 
 void TimeRecord::Init() {
     Load();

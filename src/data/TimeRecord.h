@@ -5,14 +5,12 @@
 
 #include "data/TimeData.h"
 #include "data/TimeStamp.h"
+#include "services/Singleton.h"
 
 enum class E_SignState : int { NoSign = 0, Signed = 1, Signing = 2, SignOver = 3 };
 
-class TimeRecord {
+class TimeRecord : public VellUtils::Singleton<TimeRecord> {
 public:
-    static TimeRecord& I();
-    static void ResetI();  // forgets the instance (tests)
-
     static constexpr const char* SAVE_KEY = "TimeRecord";
     static constexpr int signMaxDay = 7;
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/Http.h"
 #include "platform/WebContent.h"
 
@@ -30,7 +31,7 @@ public:
     // Made on first use as a scene object named "C_WebRequest" in the current scene (so a scene
     // load ends it, and the requests still running with it).
     static C_WebRequest* Instance();
-    static inline engine::Ref<C_WebRequest> instance;
+    static inline engine::InstanceSlot<C_WebRequest> instance;
 
     // Where DownloadFile writes: the user's data folder's "downloads" unless set (empty: default).
     static std::filesystem::path DownloadFolder();

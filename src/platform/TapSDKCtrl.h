@@ -32,7 +32,6 @@ class TapSDKCtrl : public VellUtils::Singleton<TapSDKCtrl> {
 public:
     static constexpr const char* kGuidKey = "GUID_TAPTAP";
 
-    static TapSDKCtrl& I() { return Instance(); }
 
     // The game's identifier at the kit's service (a deployment setting).
     std::string gameIdentifier = "q7m3rtx0bvpa9zuc6e";

@@ -17,7 +17,6 @@ JJ_ENUM(E_HealthTipType, OverTime, Tip)
 class UITapTapHealthTip : public engine::Component, public IUIBtnClickHandler {
 public:
     JJ_COPYABLE(UITapTapHealthTip)
-    std::string TypeName() const override { return "UITapTapHealthTip"; }
 
     static constexpr const char* kTipDesc =
         "您当前为未成年账号，已被纳入防沉迷系统。根据国家相关规定，周五、周六、周日和法定节假日的20:00 至 "

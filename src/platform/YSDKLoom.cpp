@@ -46,6 +46,12 @@ void YSDKLoom::Awake() {
     }
     instance = this;
     DontDestroyOnLoad(gameObject());
+    // Answers a native side gave after the last dispatcher went must not reach the next process.
+    OnProcessReset([] {
+        PostQueue& q = Posted();
+        std::lock_guard lock(q.lock);
+        q.tasks.clear();
+    });
 }
 
 void YSDKLoom::Update() {
@@ -79,5 +85,5 @@ void YSDKLoom::OnDestroy() {
     }
     // A task running now is not pulled from under itself: Update empties the list when it ends.
     if (!running) executing.clear();
-    instance = engine::Ref<YSDKLoom>();
+    instance.Reset();
 }

@@ -11,12 +11,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 
 class YSDKLoom : public engine::Component {
 public:
     static constexpr const char* kObjectName = "YSDKLoom";
 
-    std::string TypeName() const override { return "YSDKLoom"; }
 
     // Any thread. Appends under the lock; never creates the dispatcher.
     static void PostTask(std::function<void()> task);
@@ -39,7 +39,7 @@ private:
     };
     static PostQueue& Posted();
 
-    static inline engine::Ref<YSDKLoom> instance;
+    static inline engine::InstanceSlot<YSDKLoom> instance;
     static inline std::vector<std::function<void()>> executing;  // main thread only
     static inline bool running = false;
 };

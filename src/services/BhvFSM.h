@@ -24,7 +24,6 @@ public:
     void RemoveAllState();
 
     void Update() override;
-    std::string TypeName() const override { return "BhvFSM"; }
     JJ_COPYABLE(BhvFSM)
 
     // "On" + name with its first letter in upper case + what ("Enter", "Update", "Exit").

@@ -7,22 +7,36 @@
 //
 // The listener kind comes from the function's parameter types (cv and references dropped), the
 // posted kind from the arguments' types (decayed); both must match for listeners to be called.
+// Through a typed event (GlobalEvents) a mismatch is a compile error; by name it is a log line.
 #include <memory>
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/ProcessState.h"
 #include "services/EventTarget.h"
+#include "services/GlobalEvents.h"
 
 namespace VellEvents {
+
+template <class... T>
+struct TypeList {};
+template <class X, class Y>
+concept SameTypes = std::is_same_v<X, Y>;
 
 class GlobalEvent {
 public:
     // The shared table, made on first use.
     static EventTarget& Target() {
-        if (!target_) target_ = std::make_unique<EventTarget>();
+        if (!target_) {
+            engine::OnProcessReset(&Dispose);
+            target_ = std::make_unique<EventTarget>();
+        }
         return *target_;
     }
-    static void SetTarget(std::unique_ptr<EventTarget> target) { target_ = std::move(target); }
+    static void SetTarget(std::unique_ptr<EventTarget> target) {
+        if (target) engine::OnProcessReset(&Dispose);
+        target_ = std::move(target);
+    }
 
     static void Listen(std::string_view eventType, const Listener& callback) { Target().Listen(eventType, callback); }
     static void Remove(std::string_view eventType, const Listener& callback) { Target().Remove(eventType, callback); }
@@ -55,7 +69,53 @@ public:
         Remove(eventType, GlobalDelegate<std::remove_cvref_t<P>...>(fn));
     }
 
-    // Posts eventType with up to five arguments. Explicit template arguments pick the kind when
+    // Typed events (GlobalEvents): the listener's parameters (cv and references dropped) and the
+    // posted arguments (decayed) must be the event's own types, or the call does not compile.
+    template <class... A, class O, class C, class... P>
+        requires SameTypes<TypeList<A...>, TypeList<std::remove_cvref_t<P>...>>
+    static void Addlistener(const BusEvent<A...>& e, O* obj, void (C::*fn)(P...)) {
+        Listen(e.name, GlobalDelegate<A...>(obj, fn));
+    }
+    template <class... A, class O, class C, class... P>
+        requires SameTypes<TypeList<A...>, TypeList<std::remove_cvref_t<P>...>>
+    static void Addlistener(const BusEvent<A...>& e, const O* obj, void (C::*fn)(P...) const) {
+        Listen(e.name, GlobalDelegate<A...>(obj, fn));
+    }
+    template <class... A, class... P>
+        requires SameTypes<TypeList<A...>, TypeList<std::remove_cvref_t<P>...>>
+    static void Addlistener(const BusEvent<A...>& e, void (*fn)(P...)) {
+        Listen(e.name, GlobalDelegate<A...>(fn));
+    }
+    template <class... A>
+    static void Addlistener(const BusEvent<A...>& e, const GlobalDelegate<A...>& callback) {
+        Listen(e.name, callback);
+    }
+    template <class... A, class O, class C, class... P>
+        requires SameTypes<TypeList<A...>, TypeList<std::remove_cvref_t<P>...>>
+    static void Removelistener(const BusEvent<A...>& e, O* obj, void (C::*fn)(P...)) {
+        Remove(e.name, GlobalDelegate<A...>(obj, fn));
+    }
+    template <class... A, class O, class C, class... P>
+        requires SameTypes<TypeList<A...>, TypeList<std::remove_cvref_t<P>...>>
+    static void Removelistener(const BusEvent<A...>& e, const O* obj, void (C::*fn)(P...) const) {
+        Remove(e.name, GlobalDelegate<A...>(obj, fn));
+    }
+    template <class... A, class... P>
+        requires SameTypes<TypeList<A...>, TypeList<std::remove_cvref_t<P>...>>
+    static void Removelistener(const BusEvent<A...>& e, void (*fn)(P...)) {
+        Remove(e.name, GlobalDelegate<A...>(fn));
+    }
+    template <class... A>
+    static void Removelistener(const BusEvent<A...>& e, const GlobalDelegate<A...>& callback) {
+        Remove(e.name, callback);
+    }
+    template <class... A, class... Args>
+        requires SameTypes<TypeList<A...>, TypeList<std::decay_t<Args>...>>
+    static void Dispatcher(const BusEvent<A...>& e, const Args&... args) {
+        Target().Dispatcher<A...>(e.name, args...);
+    }
+
+    // By name, for events named by data. Posts eventType with up to five arguments. Explicit template arguments pick the kind when
     // the argument's own type differs (Dispatcher<std::string>(name, "text")).
     template <class... A>
     static void Dispatcher(std::string_view eventType, A&&... args) {

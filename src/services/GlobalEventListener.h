@@ -16,7 +16,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    std::string TypeName() const override { return "GlobalEventListener"; }
     JJ_COPYABLE(GlobalEventListener)
 
     void OnEvent();

@@ -5,24 +5,10 @@
 #include "services/pool/EasyPoolMgr.h"
 
 namespace {
-std::unique_ptr<SequenceCtrl>& Slot() {
-    static std::unique_ptr<SequenceCtrl> slot;
-    return slot;
-}
-
 void ReturnToPool(const std::string& poolType, engine::GameObject* go) {
-    if (!go) return;
-    if (EasyPoolMgr* mgr = EasyPoolMgr::I.Get()) mgr->PutTarget(poolType, go);
-    else engine::Destroy(go);  // no pool manager left: the object cannot be reused
+    EasyPoolMgr::Return(poolType, go);
 }
 }  // namespace
-
-SequenceCtrl& SequenceCtrl::I() {
-    if (!Slot()) Slot() = std::make_unique<SequenceCtrl>();
-    return *Slot();
-}
-
-void SequenceCtrl::ResetI() { Slot().reset(); }
 
 void SequenceCtrl::Add(engine::Component* host, const std::string& poolType, engine::GameObject* go) {
     if (!host || !go) return;

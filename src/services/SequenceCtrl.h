@@ -7,12 +7,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "services/Singleton.h"
 
-class SequenceCtrl {
+class SequenceCtrl : public VellUtils::Singleton<SequenceCtrl> {
 public:
-    static SequenceCtrl& I();
-    static void ResetI();
-
     // host has borrowed go from the pool poolType.
     void Add(engine::Component* host, const std::string& poolType, engine::GameObject* go);
     // Forgets go and returns it to its pool, if it was recorded.

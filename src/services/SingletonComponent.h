@@ -7,13 +7,16 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "services/TypeName.h"
 
 namespace VellUtils {
 
 namespace detail {
+// The slot registers its own reset (engine::ResetProcessState) each time it is filled.
 template <class T>
 T* MakeSceneSingleton(engine::Ref<T>& slot, bool keepAcrossLoads) {
+    engine::OnProcessReset([](void* s) { static_cast<engine::Ref<T>*>(s)->Reset(); }, &slot);
     // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "[" + std::string(...).
     std::string name = "[";
     name += ShortTypeName<T>();

@@ -39,11 +39,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         content::RegisterEffectPrefabs();
-        EffectCtrl::Destroy();
-    }
-    void TearDown() override {
-        EasyPoolMgr::I.Reset();
-        EngineTest::TearDown();
     }
     // The game scene's pools of the templates, as the scene builds them: each template the
     // first child of its pool object.
@@ -215,9 +210,9 @@ TEST_F(EffectPrefabsTest, ScreenshotOfEffectsMidFlight) {
         }
         if (!burstsPlayed && t >= longest - 0.12f) {
             burstsPlayed = true;
-            EffectCtrl::Instance().PlayWithColorAndAutoRecycle(container->transform(), "FruitItemBomb", {-3.5f, -1, 0},
+            EffectCtrl::I().PlayWithColorAndAutoRecycle(container->transform(), "FruitItemBomb", {-3.5f, -1, 0},
                                                                0.45f, Color(1, 0, 0, 1));
-            EffectCtrl::Instance().PlayWithColorAndAutoRecycle(container->transform(), "FruitItemBomb", {1, 2, 0},
+            EffectCtrl::I().PlayWithColorAndAutoRecycle(container->transform(), "FruitItemBomb", {1, 2, 0},
                                                                0.45f, Color(0, 1, 0, 1));
         }
         if (!tipShown && t >= longest - 0.55f) {

@@ -43,7 +43,6 @@
 #include "services/pool/E_EasyPollType.h"
 #include "services/pool/EasyPoolMgr.h"
 #include "support/EngineFixture.h"
-#include "support/ForgetGame.h"
 #include "support/InputFixture.h"
 #include "engine/ui/Button.h"
 #include "ui/screens/UIGame.h"
@@ -59,7 +58,6 @@ class GameSceneTest : public jjtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Forget();
         dir = std::filesystem::temp_directory_path() / ("jj-scene-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         ASSERT_TRUE(Prefs::Open(dir));
@@ -74,9 +72,7 @@ protected:
         Prefs::Close();
         std::filesystem::remove_all(dir);
         Prefabs::ForgetLoaded();
-        Forget();
     }
-    static void Forget() { jjtest::ForgetGame(); }
     std::filesystem::path dir;
 };
 
@@ -125,7 +121,7 @@ TEST_F(GameSceneTest, SceneHoldsCameraBoardPoolsAndHud) {
     EXPECT_TRUE(nodes.canvasGame);
     EXPECT_EQ(nodes.mainCam.Get(), cam);
     EXPECT_TRUE(nodes.effectTopRoot);
-    EXPECT_EQ(TipManager::Instance().trsRoot.Get(), nodes.effectTopRoot->transform());
+    EXPECT_EQ(TipManager::I().trsRoot.Get(), nodes.effectTopRoot->transform());
     EXPECT_NE(Root("GameManager"), nullptr);
     EXPECT_TRUE(App::isInit);
 

@@ -19,6 +19,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Prefs.h"
@@ -32,7 +33,6 @@
 #include "platform/YSDKLoom.h"
 #include "services/MyRandom.h"
 #include "support/EngineFixture.h"
-#include "support/ForgetGame.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopAnimate.h"
 #include "ui/screens/UIGame.h"
@@ -98,10 +98,7 @@ class LoadingSceneTest : public jjtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        jjtest::ForgetGame();
         Application::Reset();
-        YSDKApi::Destroy();
-        TapSDKCtrl::Destroy();
         dir = fs::temp_directory_path() / ("jj-loading-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         ASSERT_TRUE(Prefs::Open(dir));
@@ -119,16 +116,12 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        YSDKApi::Destroy();
         YSDKApi::UseLoginSide(nullptr);
-        TapSDKCtrl::Destroy();
         Application::Reset();
-        URLConfig::ResetToDefaults();
         Audio::Shutdown();
         Prefs::Close();
         fs::remove_all(dir);
         Prefabs::ForgetLoaded();
-        jjtest::ForgetGame();
     }
     template <class T>
     T* Find() {
@@ -388,10 +381,9 @@ TEST_F(LoadingSceneTest, ARestartAsksConsentAgainAndReusesThePlayerIdentifier) {
     const std::string guid = Prefs::GetString(TapSDKCtrl::kGuidKey);
     ASSERT_FALSE(guid.empty());
 
-    Engine::Reset();
-    jjtest::ForgetGame();
-    YSDKApi::Destroy();
-    TapSDKCtrl::Destroy();
+    // A new process on the same saved data.
+    ResetProcessState();
+    Application::Reset();
     kit->calls.clear();
     TapSDKCtrl::I().UseKit(std::make_unique<ScriptedKit>(kit));
     SceneManager::LoadScene(content::kLoadingScene);

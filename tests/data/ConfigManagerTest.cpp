@@ -52,9 +52,9 @@ TEST_F(ConfigManagerTest, RegistersListedTablesAndTheFirstAssetOfANameWins) {
     assets.Write("a/CSVLevel.csv", std::string(kHeader) + "1,1,\"1_5\",\"1_50,2_50\"\n");
     assets.Write("b/CSVLevel.csv", std::string(kHeader) + "9,2,\"2_5\",\"2_50,1_50\"\n");
     LogCapture log;
-    ConfigManager::Instance().Init();
-    ASSERT_EQ(ConfigManager::Instance().mCsvLevel.size(), 1u);
-    EXPECT_EQ(ConfigManager::Instance().mCsvLevel[0].id, 1);
+    ConfigManager::I().Init();
+    ASSERT_EQ(ConfigManager::I().mCsvLevel.size(), 1u);
+    EXPECT_EQ(ConfigManager::I().mCsvLevel[0].id, 1);
     EXPECT_TRUE(CsvHelper::Contains("Inline"));
     EXPECT_FALSE(CsvHelper::Contains("CSVOther"));  // a missing text asset is skipped with a log line
     EXPECT_TRUE(log.Contains("missing/CSVOther", LogLevel::Warning));
@@ -63,17 +63,17 @@ TEST_F(ConfigManagerTest, RegistersListedTablesAndTheFirstAssetOfANameWins) {
 TEST_F(ConfigManagerTest, InitAgainRebuildsTheListWithoutParsingAgain) {
     assets.Write("CSVRoot/CSVRoot.json", R"({"textAssets": ["CSVRoot/CSVLevel"]})");
     assets.Write("CSVRoot/CSVLevel.csv", std::string(kHeader) + "1,1,\"1_5\",\"1_50,2_50\"\n");
-    ConfigManager::Instance().Init();
+    ConfigManager::I().Init();
     assets.Write("CSVRoot/CSVLevel.csv", std::string(kHeader) + "7,1,\"1_5\",\"1_50,2_50\"\n8,1,\"1_5\",\"1_50\"\n");
-    ConfigManager::Instance().Init();
-    ASSERT_EQ(ConfigManager::Instance().mCsvLevel.size(), 1u);
-    EXPECT_EQ(ConfigManager::Instance().mCsvLevel[0].id, 1);
+    ConfigManager::I().Init();
+    ASSERT_EQ(ConfigManager::I().mCsvLevel.size(), 1u);
+    EXPECT_EQ(ConfigManager::I().mCsvLevel[0].id, 1);
 
     // What the registry holds is what the list is rebuilt from.
     CsvHelper::Create("CSVLevel", std::string(kHeader) + "5,1,\"1_5\",\"1_50,2_50\"\n6,1,\"1_5\",\"1_50,2_50\"\n");
-    ConfigManager::Instance().Init();
-    ASSERT_EQ(ConfigManager::Instance().mCsvLevel.size(), 2u);
-    EXPECT_EQ(ConfigManager::Instance().mCsvLevel[1].id, 6);
+    ConfigManager::I().Init();
+    ASSERT_EQ(ConfigManager::I().mCsvLevel.size(), 2u);
+    EXPECT_EQ(ConfigManager::I().mCsvLevel[1].id, 6);
 }
 
 TEST_F(ConfigManagerTest, LevelsAreFoundByPositionAndEmptyIdsAreNotLevels) {
@@ -82,8 +82,8 @@ TEST_F(ConfigManagerTest, LevelsAreFoundByPositionAndEmptyIdsAreNotLevels) {
                                              "20,2,\"2_6\",\"2_50,1_50\"\n"
                                              ",1,\"1_5\",\"1_50,2_50\"\n"
                                              "10,1,\"1_5\",\"1_50,2_50\"\n");
-    ConfigManager::Instance().Init();
-    const auto& manager = ConfigManager::Instance();
+    ConfigManager::I().Init();
+    const auto& manager = ConfigManager::I();
     ASSERT_EQ(manager.mCsvLevel.size(), 2u);
     EXPECT_EQ(manager.GetTargetLevelConfig(0).id, 20);
     EXPECT_EQ(manager.GetTargetLevelConfig(0).juiceInfo, "2_6");
@@ -94,18 +94,18 @@ TEST_F(ConfigManagerTest, LevelsAreFoundByPositionAndEmptyIdsAreNotLevels) {
 TEST_F(ConfigManagerTest, MissingAssetOrLevelTableGivesAnEmptyListAndTheBuiltInLevel) {
     {
         LogCapture log;
-        ConfigManager::Instance().Init();
-        EXPECT_TRUE(ConfigManager::Instance().mCsvLevel.empty());
+        ConfigManager::I().Init();
+        EXPECT_TRUE(ConfigManager::I().mCsvLevel.empty());
         EXPECT_TRUE(log.Contains("no data asset CSVRoot/CSVRoot", LogLevel::Error));
         EXPECT_TRUE(log.Contains("no table CSVLevel", LogLevel::Error));
-        const CSVLevel level = ConfigManager::Instance().GetTargetLevelConfig(0);
+        const CSVLevel level = ConfigManager::I().GetTargetLevelConfig(0);
         EXPECT_TRUE(log.Contains("GetTargetLevelConfig: no level loaded", LogLevel::Error));
         EXPECT_TRUE(CheckLevel(level).IsClean());
         EXPECT_EQ(level.themeId, 1);
     }
     assets.Write("CSVRoot/CSVRoot.json", R"({"textAssets": []})");
     LogCapture log;
-    ConfigManager::Instance().Init();
+    ConfigManager::I().Init();
     EXPECT_FALSE(log.Contains("no data asset"));
     EXPECT_TRUE(log.Contains("no table CSVLevel", LogLevel::Error));
 }
@@ -168,8 +168,8 @@ TEST_F(ConfigManagerTest, TargetLevelIsAlwaysPlayable) {
                                       "3,7,\"bad,2_6\",\"1_50,2_50\"\n"  // bad item, unknown theme
                                       "4,2,\"2_7\",\"1_50,2_50\"\n");
     LogCapture initLog;
-    ConfigManager::Instance().Init();
-    const auto& manager = ConfigManager::Instance();
+    ConfigManager::I().Init();
+    const auto& manager = ConfigManager::I();
     EXPECT_TRUE(initLog.Contains("CSVLevel level index 1 (id 2): no playable task", LogLevel::Error));
     EXPECT_TRUE(initLog.Contains("CSVLevel level index 2 (id 3): task item \"bad\"", LogLevel::Error));
     EXPECT_TRUE(initLog.Contains("CSVLevel level index 2 (id 3): theme 7 does not exist", LogLevel::Error));
@@ -204,7 +204,7 @@ TEST_F(ConfigManagerTest, TargetLevelIsAlwaysPlayable) {
     }
 
     CsvHelper::Create("CSVLevel", std::string(kHeader) + "1,1,\"\",\"1_50\"\n2,1,\"3_5\",\"1_50\"\n");
-    ConfigManager::Instance().Init();
+    ConfigManager::I().Init();
     LogCapture log;
     EXPECT_EQ(manager.GetTargetLevelConfig(0).juiceInfo, ConfigManager::FallbackLevel().juiceInfo);
     EXPECT_TRUE(log.Contains("no level can be completed, the built-in level is played", LogLevel::Error));

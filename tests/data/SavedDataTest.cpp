@@ -34,7 +34,7 @@ protected:
         fs::remove_all(dir);
         ASSERT_TRUE(Prefs::Open(dir));
         DataManager::Destroy();
-        TimeRecord::ResetI();
+        TimeRecord::Destroy();
         SetLocalTime(2026, 12, 23, 10, 0, 8 * 3600);
     }
     void TearDown() override {
@@ -55,7 +55,7 @@ protected:
         Prefs::Close();
         ASSERT_TRUE(Prefs::Open(dir));
         DataManager::Destroy();
-        TimeRecord::ResetI();
+        TimeRecord::Destroy();
     }
     fs::path dir;
     std::int64_t nowUtc = 0, offset = 0;
@@ -65,47 +65,47 @@ TEST_F(SavedData, NeverWrittenKeyLeavesRecordAndLogsEmptyText) {
     LogCapture log;
     TimeData t;
     t.gameDays = 42;
-    SaveManager::Instance().Load("TimeRecord", t);
+    SaveManager::I().Load("TimeRecord", t);
     EXPECT_EQ(t.gameDays, 42);
     EXPECT_EQ(log.Count("LOAD JSON:TimeRecordTimeData:"), 1);
-    EXPECT_FALSE(SaveManager::Instance().HasSave<TimeData>("TimeRecord"));
+    EXPECT_FALSE(SaveManager::I().HasSave<TimeData>("TimeRecord"));
 }
 
 TEST_F(SavedData, KeysAreCallerKeyPlusTypeNameAndJsonIsCompactInOrder) {
     DataSave d;
     d.propData[E_PropType::Knife] = 2;
     d.propData[E_PropType::Bomb_Circle] = 3;
-    SaveManager::Instance().Save("GAME", d);
+    SaveManager::I().Save("GAME", d);
     EXPECT_EQ(Prefs::GetString("GAMEDataSave"), R"({"propData":{"3":3,"5":2}})");
     EXPECT_FALSE(Prefs::HasKey("GAME"));
     TimeData t;
-    SaveManager::Instance().Save("TimeRecord", t);
+    SaveManager::I().Save("TimeRecord", t);
     EXPECT_EQ(Prefs::GetString("TimeRecordTimeData"), R"({"lastGameTime":-1,"gameDays":-1,"nextSignTime":-1,"signDays":-1})");
     // Missing members keep their constructor defaults; unknown ones are ignored.
     Prefs::SetString("TimeRecordTimeData", R"({"gameDays":4,"mystery":1})");
     TimeData back;
-    SaveManager::Instance().Load("TimeRecord", back);
+    SaveManager::I().Load("TimeRecord", back);
     EXPECT_EQ(back.gameDays, 4);
     EXPECT_EQ(back.lastGameTime, -1);
     // A record without propData is an empty inventory.
     Prefs::SetString("GAMEDataSave", "{}");
-    DataManager::Instance().Init();
-    EXPECT_TRUE(DataManager::Instance().Data().propData.empty());
+    DataManager::I().Init();
+    EXPECT_TRUE(DataManager::I().Data().propData.empty());
 }
 
 TEST_F(SavedData, UnreadableRecordStartsFromDefaultsAndKeepsTheText) {
     Prefs::SetString("GAMEDataSave", "{\"propData\":{\"3\":");
     LogCapture log;
-    DataManager::Instance().Init();
-    EXPECT_TRUE(DataManager::Instance().Data().propData.empty());
+    DataManager::I().Init();
+    EXPECT_TRUE(DataManager::I().Data().propData.empty());
     EXPECT_TRUE(log.Contains("cannot be read", engine::LogLevel::Error));
     EXPECT_EQ(Prefs::GetString("GAMEDataSave.unreadable"), "{\"propData\":{\"3\":");
     // The next save writes a good record; the backup stays, and loading again adds no second copy.
-    DataManager::Instance().PropDirty(E_PropType::Knife, 1);
-    DataManager::Instance().CheckSave();
+    DataManager::I().PropDirty(E_PropType::Knife, 1);
+    DataManager::I().CheckSave();
     EXPECT_EQ(Prefs::GetString("GAMEDataSave"), R"({"propData":{"5":1}})");
     Prefs::SetString("GAMEDataSave", "{\"propData\":{\"3\":");
-    DataManager::Instance().Load();
+    DataManager::I().Load();
     EXPECT_FALSE(Prefs::HasKey("GAMEDataSave.unreadable2"));
 }
 
@@ -114,7 +114,7 @@ TEST_F(SavedData, PropDirtyCountsAnnouncesAndWritesOncePerFrame) {
     VellEvents::GlobalEvent::Addlistener(
         VellEvents::GlobalEvents::PropData_Dirty,
         VellEvents::GlobalDelegate<>::Keyed(this, "count", [&] { ++events; }));
-    auto& dm = DataManager::Instance();
+    auto& dm = DataManager::I();
     dm.Init();
     dm.PropDirty(E_PropType::Knife, 3);
     dm.PropDirty(E_PropType::Knife, -1);
@@ -138,7 +138,7 @@ TEST_F(SavedData, PropDirtyCountsAnnouncesAndWritesOncePerFrame) {
 TEST_F(SavedData, IsCanUsePropShowsTheTipWhenEmpty) {
     std::string tip;
     DataManager::showTip = [&](const std::string& t) { tip = t; };
-    auto& dm = DataManager::Instance();
+    auto& dm = DataManager::I();
     dm.Init();
     EXPECT_FALSE(dm.IsCanUseProp(E_PropType::Rainbow));
     EXPECT_EQ(tip, "道具次数已用完，明日刷新");
@@ -154,9 +154,9 @@ TEST_F(SavedData, InventorySurvivesARealProcessRestart) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         Prefs::Open(dir);
-        DataManager::Instance().Init();
-        DataManager::Instance().PropDirty(E_PropType::Bomb_Circle, 4);
-        DataManager::Instance().CheckSave();
+        DataManager::I().Init();
+        DataManager::I().PropDirty(E_PropType::Bomb_Circle, 4);
+        DataManager::I().CheckSave();
         Prefs::Close();
         ::_exit(0);
     }
@@ -164,8 +164,8 @@ TEST_F(SavedData, InventorySurvivesARealProcessRestart) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_TRUE(Prefs::Open(dir));
-    DataManager::Instance().Init();
-    EXPECT_EQ(DataManager::Instance().GetPropNumByType(E_PropType::Bomb_Circle), 4);
+    DataManager::I().Init();
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Bomb_Circle), 4);
 }
 
 TEST_F(SavedData, FirstStartOfTheDayByLocalDate) {
@@ -175,7 +175,7 @@ TEST_F(SavedData, FirstStartOfTheDayByLocalDate) {
     EXPECT_EQ(tr.mData.gameDays, 0);
     EXPECT_EQ(tr.mData.lastGameTime, nowUtc);
     tr.CheckSave();
-    EXPECT_TRUE(SaveManager::Instance().HasSave<TimeData>("TimeRecord"));
+    EXPECT_TRUE(SaveManager::I().HasSave<TimeData>("TimeRecord"));
 
     struct Step {
         int day, hour, minute;

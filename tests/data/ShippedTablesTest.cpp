@@ -32,7 +32,7 @@ protected:
         engine::Resources::SetAssetRoot(std::string(JJ_SOURCE_DIR) + "/assets");
         CsvHelper::Clear();
         ConfigManager::Destroy();
-        ConfigManager::Instance().Init();
+        ConfigManager::I().Init();
         for (const auto& entry : log.Entries()) {
             if (entry.level != engine::LogLevel::Info) problems.push_back(entry.text);
         }
@@ -78,7 +78,7 @@ TEST_F(ShippedTablesTest, LoadWithoutAnyWarningOrError) {
 }
 
 TEST_F(ShippedTablesTest, ThirteenPlayableLevelsOnARisingCurve) {
-    const auto& levels = ConfigManager::Instance().mCsvLevel;
+    const auto& levels = ConfigManager::I().mCsvLevel;
     ASSERT_EQ(levels.size(), 13u);
     double previous = 0;
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -114,7 +114,7 @@ TEST_F(ShippedTablesTest, ThirteenPlayableLevelsOnARisingCurve) {
         EXPECT_GE(effort, previous * 0.95) << where;
         previous = effort;
 
-        const CSVLevel played = ConfigManager::Instance().GetTargetLevelConfig(static_cast<int>(i));
+        const CSVLevel played = ConfigManager::I().GetTargetLevelConfig(static_cast<int>(i));
         EXPECT_EQ(played.juiceInfo, levels[i].juiceInfo) << where;
         EXPECT_EQ(played.fruits, levels[i].fruits) << where;
     }

@@ -302,4 +302,27 @@ TEST_F(LifecycleTest, ParentAwakeSeesItsActiveChildren) {
     EXPECT_EQ(counts->found, 1u);  // the active child, not the inactive one
     EXPECT_EQ(Take(), (V{"c.Awake", "c.OnEnable"}));
 }
+namespace named::deeper {
+struct Plain : Component {};
+struct Outer {
+    struct Inner : Component {};
+};
+template <class T>
+struct Holder : Component {};
+}  // namespace named::deeper
+
+// The name the base derives is the one the classes used to spell out: no namespaces, no
+// enclosing class, template arguments whole.
+TEST_F(LifecycleTest, TypeNameIsTheClassOwnName) {
+    GameObject* g = GameObject::Create("g");
+    EXPECT_EQ(g->AddComponent<named::deeper::Plain>()->TypeName(), "Plain");
+    EXPECT_EQ(g->AddComponent<named::deeper::Outer::Inner>()->TypeName(), "Inner");
+    const std::string held = g->AddComponent<named::deeper::Holder<named::deeper::Plain>>()->TypeName();
+    EXPECT_EQ(held.rfind("Holder<", 0), 0u) << held;
+    EXPECT_TRUE(held.ends_with("named::deeper::Plain>")) << held;
+    const Component* asBase = g->GetComponent<named::deeper::Plain>();
+    EXPECT_EQ(asBase->TypeName(), "Plain");  // the object's type, not the pointer's
+    EXPECT_EQ(g->transform()->TypeName(), "Transform");
+}
+
 }  // namespace

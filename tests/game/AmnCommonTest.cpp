@@ -32,7 +32,7 @@ public:
 
 class AmnCommonTest : public jjtest::WindowTest {
 public:
-    AmnCommon& Amn() { return AmnCommon::Instance(); }
+    AmnCommon& Amn() { return AmnCommon::I(); }
     GameObject* Obj(const std::string& name) { return UIFactory::CreateRect(name, canvas->transform())->gameObject(); }
     Transform* Layer() const { return canvas->transform(); }
 

@@ -163,12 +163,12 @@ TEST_F(BombEffects, TheCircleBombBlastsWhereItsTargetWasWhenThrown) {
     GameObject* button = Button(E_PropType::Bomb_Circle);
     GameObject* target = PlaceFruit(101, {1, -4});
     const Vector3 aimed = target->transform()->position();
-    DataManager::Instance().PropDirty(E_PropType::Bomb_Circle, 3);
+    DataManager::I().PropDirty(E_PropType::Bomb_Circle, 3);
     GameCtrl::I().HandleClick_propItem(Host(), button);
     const double t0 = Time::time();
     EXPECT_TRUE(button->GetComponent<BombItem>()->isDie());
-    EXPECT_EQ(DataManager::Instance().GetPropNumByType(E_PropType::Bomb_Circle), 2);
-    ASSERT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_BombCircle_PS), true).size(), 1u);
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Bomb_Circle), 2);
+    ASSERT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_BombCircle_PS.name), true).size(), 1u);
     // The bomb flies in from just outside the screen's top-left corner at 1000 pixels a second.
     GameObject* flying = nullptr;
     for (Transform* t : NodeRecordCtrl::I().uiCupRoot->transform()->children())
@@ -194,7 +194,7 @@ TEST_F(BombEffects, TheCircleBombBlastsWhereItsTargetWasWhenThrown) {
     EXPECT_NEAR(blastAt - t0, flight + 0.15, 2 * kFrame);
     EXPECT_TRUE(right->GetComponent<FruitItem>()->isDie());
     EXPECT_FALSE(far->GetComponent<FruitItem>()->isDie());
-    const auto freed = BusyTimes(std::string(GlobalEvents::UIProp_BombCircle_PS), false);
+    const auto freed = BusyTimes(std::string(GlobalEvents::UIProp_BombCircle_PS.name), false);
     ASSERT_EQ(freed.size(), 1u);
     EXPECT_DOUBLE_EQ(freed[0], blastAt);
     EXPECT_FALSE(button->GetComponent<BombItem>()->isDie());  // usable again
@@ -206,14 +206,14 @@ TEST_F(BombEffects, TheCircleBombBlastsWhereItsTargetWasWhenThrown) {
 TEST_F(BombEffects, TheCircleBombOnAnEmptyBoardIsNotThrownNorUsedUp) {
     StartLevel("1_10");
     GameObject* button = Button(E_PropType::Bomb_Circle);
-    DataManager::Instance().PropDirty(E_PropType::Bomb_Circle, 2);
+    DataManager::I().PropDirty(E_PropType::Bomb_Circle, 2);
     LogCapture log;
     GameCtrl::I().HandleClick_propItem(Host(), button);
     EXPECT_TRUE(log.Contains("nothing thrown"));
     EXPECT_FALSE(button->GetComponent<BombItem>()->isDie());
-    EXPECT_EQ(DataManager::Instance().GetPropNumByType(E_PropType::Bomb_Circle), 2);
-    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_BombCircle_PS), true).size(), 1u);
-    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_BombCircle_PS), false).size(), 1u);
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Bomb_Circle), 2);
+    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_BombCircle_PS.name), true).size(), 1u);
+    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_BombCircle_PS.name), false).size(), 1u);
     EXPECT_EQ(Showing(NodeRecordCtrl::I().uiCupRoot.Get(), E_EasyPollType::PropItemBombCircle), 0);
     EXPECT_EQ(GameData::I().mScore, 0);
 }
@@ -227,7 +227,7 @@ TEST_F(BombEffects, TheRainbowClearsOneKindWithoutJuiceThenRefills) {
     FruitItemCtrl& field = FruitItemCtrl::I();
     field.fruitNumMax = 7;
     field.fruitNumNeed = 0;
-    DataManager::Instance().PropDirty(E_PropType::Rainbow, 1);
+    DataManager::I().PropDirty(E_PropType::Rainbow, 1);
     GameCtrl::I().HandleClick_propItem(Host(), button);
     const double t0 = Time::time();
     // One kind is chosen and every fruit of it marked at once; the other kind is left alone.
@@ -255,12 +255,12 @@ TEST_F(BombEffects, TheRainbowClearsOneKindWithoutJuiceThenRefills) {
 TEST_F(BombEffects, TheRainbowOnAnEmptyBoardEndsAsUsualAndCostsNothing) {
     StartLevel("1_10");
     GameObject* button = Button(E_PropType::Rainbow);
-    DataManager::Instance().PropDirty(E_PropType::Rainbow, 1);
+    DataManager::I().PropDirty(E_PropType::Rainbow, 1);
     GameCtrl::I().HandleClick_propItem(Host(), button);
-    EXPECT_EQ(DataManager::Instance().GetPropNumByType(E_PropType::Rainbow), 1);
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Rainbow), 1);
     RunFor(0.8);
     EXPECT_FALSE(button->GetComponent<PropItem>()->isDie());
-    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_Rainbow_PS), false).size(), 1u);
+    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_Rainbow_PS.name), false).size(), 1u);
 }
 
 TEST_F(BombEffects, ThePositionSortFliesEveryFruitToItsSortedPlaceWithPhysicsOff) {

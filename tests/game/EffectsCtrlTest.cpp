@@ -25,7 +25,6 @@ class EffectCtrlTest : public EffectsTest {
 protected:
     void SetUp() override {
         EffectsTest::SetUp();
-        EffectCtrl::Destroy();
         MakePools({{"FruitItemBomb", Burst3}, {"Particle_StarCircle", [](GameObject& g) { AddBurst(g, 0.6f); }}});
         container = GameObject::Create("fruitContainer");
         container->transform()->SetPosition({0, -2, 0});
@@ -44,7 +43,7 @@ void ExpectColor(const Color& a, const Color& b) {
 }
 
 TEST_F(EffectCtrlTest, FruitBurstTakesTheFruitColourAndReturnsAfterItsTime) {
-    GameObject* go = EffectCtrl::Instance().PlayWithColorAndAutoRecycle(container->transform(), "FruitItemBomb",
+    GameObject* go = EffectCtrl::I().PlayWithColorAndAutoRecycle(container->transform(), "FruitItemBomb",
                                                                         {1.5f, 0.5f, 0}, 0.45f, kFruit);
     ASSERT_NE(go, nullptr);
     EXPECT_EQ(go->transform()->parent(), container->transform());
@@ -84,7 +83,7 @@ TEST_F(EffectCtrlTest, FruitBurstTakesTheFruitColourAndReturnsAfterItsTime) {
 }
 
 TEST_F(EffectCtrlTest, StartColourVariantLeavesGlowAlone) {
-    GameObject* go = EffectCtrl::Instance().PlayWithColorAndAutoRecycleBase1(container->transform(), "FruitItemBomb",
+    GameObject* go = EffectCtrl::I().PlayWithColorAndAutoRecycleBase1(container->transform(), "FruitItemBomb",
                                                                              {0, 0, 0}, 0.3f, kFruit);
     ASSERT_NE(go, nullptr);
     for (auto* ps : go->GetComponentsInChildren<ParticleSystem>()) {
@@ -96,12 +95,12 @@ TEST_F(EffectCtrlTest, StartColourVariantLeavesGlowAlone) {
 }
 
 TEST_F(EffectCtrlTest, AutoRecycleWaitsForTheParticleTime) {
-    EXPECT_FLOAT_EQ(EffectCtrl::Instance().CalculatePSTime(nullptr), 0.f);
+    EXPECT_FLOAT_EQ(EffectCtrl::I().CalculatePSTime(nullptr), 0.f);
     GameObject* star = GameObject::Create("star");
     star->transform()->SetPosition({3, 8, 0});
-    GameObject* go = EffectCtrl::Instance().PlayAndAutoRecycle(star->transform(), "Particle_StarCircle", {3, 8, 0});
+    GameObject* go = EffectCtrl::I().PlayAndAutoRecycle(star->transform(), "Particle_StarCircle", {3, 8, 0});
     ASSERT_NE(go, nullptr);
-    EXPECT_FLOAT_EQ(EffectCtrl::Instance().CalculatePSTime(go->GetComponent<ParticleSystem>()), 0.6f);
+    EXPECT_FLOAT_EQ(EffectCtrl::I().CalculatePSTime(go->GetComponent<ParticleSystem>()), 0.6f);
     RunFor(0.55);
     EXPECT_TRUE(go->activeSelf());
     RunFor(0.07);
@@ -109,7 +108,7 @@ TEST_F(EffectCtrlTest, AutoRecycleWaitsForTheParticleTime) {
 }
 
 TEST_F(EffectCtrlTest, AnObjectTakenAgainIsNotPulledAwayByItsEarlierReturn) {
-    auto& fx = EffectCtrl::Instance();
+    auto& fx = EffectCtrl::I();
     GameObject* first = fx.PlayAndAutoRecycle(container->transform(), "Particle_StarCircle", {0, 0, 0});
     RunFor(0.2);
     EasyPoolMgr::I->PutTarget("Particle_StarCircle", first);  // put away early (a board reset)
@@ -123,10 +122,10 @@ TEST_F(EffectCtrlTest, AnObjectTakenAgainIsNotPulledAwayByItsEarlierReturn) {
 
 TEST_F(EffectCtrlTest, NoSuchPoolGivesNothingAndSaysSo) {
     LogCapture log;
-    EXPECT_EQ(EffectCtrl::Instance().PlayAndAutoRecycle(container->transform(), "Nope", {0, 0, 0}), nullptr);
+    EXPECT_EQ(EffectCtrl::I().PlayAndAutoRecycle(container->transform(), "Nope", {0, 0, 0}), nullptr);
     EXPECT_TRUE(log.Contains("EffectCtrl: no Nope effect", LogLevel::Warning));
     EasyPoolMgr::I.Reset();
-    EXPECT_EQ(EffectCtrl::Instance().PlayWithColorAndAutoRecycle(nullptr, "FruitItemBomb", {0, 0, 0}, 0.4f, kFruit),
+    EXPECT_EQ(EffectCtrl::I().PlayWithColorAndAutoRecycle(nullptr, "FruitItemBomb", {0, 0, 0}, 0.4f, kFruit),
               nullptr);
 }
 

@@ -38,10 +38,6 @@ inline GameObject* Child(GameObject& parent, const std::string& name) {
 
 class EffectsTest : public jjtest::EngineTest {
 protected:
-    void TearDown() override {
-        EasyPoolMgr::I.Reset();
-        EngineTest::TearDown();
-    }
     // The scene's pool manager with one pool per entry, its template built by the builder.
     EasyPoolMgr* MakePools(const std::map<std::string, Builder>& templates) {
         GameObject* root = GameObject::Create("PoolMgr");

@@ -71,15 +71,15 @@ TEST_F(Knife, APathOfNinePointSixUnitsTakesOneSecondThenATenthMore) {
     // Flat corners: every path is the straight line from 1 left of x = -3.3 to 2 right of 3.3.
     Border({-3.3f, -4, 0}, {-3.3f, -4, 0}, {3.3f, -4, 0}, {3.3f, -4, 0});
     GameObject* button = Button(E_PropType::Knife);
-    DataManager::Instance().PropDirty(E_PropType::Knife, 2);
+    DataManager::I().PropDirty(E_PropType::Knife, 2);
     GameCtrl::I().HandleClick_propItem(Host(), button);
     const double t0 = Time::time();
     GameObject* knife = ActiveKnife();
     ASSERT_NE(knife, nullptr);
-    EXPECT_EQ(DataManager::Instance().GetPropNumByType(E_PropType::Knife), 1);
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Knife), 1);
     EXPECT_TRUE(button->GetComponent<PropItem>()->isDie());
     ExpectNear(knife->transform()->position(), {-4.3f, -4, 0});
-    ASSERT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_Knife_PS), true), (std::vector<double>{t0}));
+    ASSERT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_Knife_PS.name), true), (std::vector<double>{t0}));
     RunFor(0.5);
     EXPECT_NEAR(knife->transform()->position().x, -4.3f + 4.8f, 0.2f);  // half way at half time
     auto* trail = knife->GetComponentInChildren<TrailRenderer>();
@@ -94,7 +94,7 @@ TEST_F(Knife, APathOfNinePointSixUnitsTakesOneSecondThenATenthMore) {
         return -1.0;
     }();
     EXPECT_NEAR(endAt - t0, 1.1, kFrame + 1e-6);
-    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_Knife_PS), false), (std::vector<double>{endAt}));
+    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_Knife_PS.name), false), (std::vector<double>{endAt}));
     EXPECT_FALSE(button->GetComponent<PropItem>()->isDie());
     EXPECT_EQ(trail->positionCount(), 0);  // its drawn trail erased
     EXPECT_TRUE(EasyPoolMgr::I->FindPool(E_EasyPollType::PropKnifeActItem)->IsFree(knife));
@@ -140,8 +140,8 @@ TEST_F(Knife, WithoutTheThemesCornersTheSweepEndsAtOnce) {
     GameCtrl::I().HandleProp_knife();
     EXPECT_EQ(ActiveKnife(), nullptr);
     EXPECT_TRUE(log.Contains("pointLD", LogLevel::Warning));
-    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_Knife_PS), true).size(), 1u);
-    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_Knife_PS), false).size(), 1u);
+    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_Knife_PS.name), true).size(), 1u);
+    EXPECT_EQ(BusyTimes(std::string(GlobalEvents::UIProp_Knife_PS.name), false).size(), 1u);
 }
 
 }  // namespace

@@ -40,7 +40,6 @@
 #include "services/MyRandom.h"
 #include "services/pool/EasyPoolMgr.h"
 #include "support/EngineFixture.h"
-#include "support/ForgetGame.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/UIPassLvAmn.h"
 
@@ -52,18 +51,10 @@ using VellEvents::GlobalEvents;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-void Forget() {
-    jjtest::ForgetGame();
-    UIManager::Instance.Reset();
-    EasyPoolMgr::I.Reset();
-}
-
 class LevelEnd : public jjtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Forget();
-        GlobalEvent::Dispose();
         VellUtils::MyRandom::SetSeed(99);
         // Saved data of its own: a first start of the day, with the daily props.
         dir = std::filesystem::temp_directory_path() / ("jj-levelend-" + std::to_string(::getpid()));
@@ -85,9 +76,7 @@ protected:
         Audio::Shutdown();
         Prefs::Close();
         std::filesystem::remove_all(dir);
-        GlobalEvent::Dispose();
         Prefabs::ForgetLoaded();
-        Forget();
     }
     static void Note(const char* what) {
         if (gLog) (*gLog)[what].push_back(Time::time());

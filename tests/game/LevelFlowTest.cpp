@@ -125,13 +125,13 @@ TEST_F(LevelFlow, LevelIndexRunsThroughThirteenLevelsAndBack) {
 }
 
 TEST_F(LevelFlow, InitGameTakesTheLevelRecordAndResetsTheScore) {
-    ConfigManager::Instance().Init();
+    ConfigManager::I().Init();
     GameData::I().mScore = 999;
     GameData::I().stageIndex = 2;
     GameData::I().scorePg = 0.5f;
     GameCtrl& game = GameCtrl::I();
     game.InitGame(3);  // the fourth level: "1_12,103_12" in the orchard
-    const auto record = ConfigManager::Instance().GetTargetLevelConfig(3);
+    const auto record = ConfigManager::I().GetTargetLevelConfig(3);
     EXPECT_EQ(game.themeIndex, record.themeId);
     EXPECT_EQ(game.GetTaskCount(), 2);
     EXPECT_EQ(FruitItemCtrl::I().fruitInfo.size(), 4u);
@@ -171,7 +171,7 @@ protected:
         ASSERT_TRUE(Prefs::Open(dir));
         DataManager::Destroy();
         ConfigManager::Destroy();
-        TimeRecord::ResetI();
+        TimeRecord::Destroy();
         now = MsOfDate({2026, 12, 23}) + 10 * 3'600'000;
         Clock::SetTestClock([this] { return now; }, [](std::int64_t) { return 0; });
     }
@@ -189,26 +189,26 @@ protected:
 TEST_F(AppStart, InitLoadsDataTablesAndTimeAndGivesTheDailyProps) {
     App::Init();
     EXPECT_TRUE(App::isInit);
-    EXPECT_EQ(ConfigManager::Instance().mCsvLevel.size(), 13u);
+    EXPECT_EQ(ConfigManager::I().mCsvLevel.size(), 13u);
     EXPECT_TRUE(TimeRecord::I().isFirstLoginToday());
     for (E_PropType t : {E_PropType::Rainbow, E_PropType::Position, E_PropType::Knife, E_PropType::Bomb_Circle})
-        EXPECT_EQ(DataManager::Instance().GetPropNumByType(t), 3);
-    EXPECT_EQ(DataManager::Instance().GetPropNumByType(E_PropType::Bomb_line), 0);
-    DataManager::Instance().CheckSave();
+        EXPECT_EQ(DataManager::I().GetPropNumByType(t), 3);
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Bomb_line), 0);
+    DataManager::I().CheckSave();
     TimeRecord::I().CheckSave();
 
     // The HUD runs Init again when the scene is made anew: the same day gives nothing more.
     App::Init();
     EXPECT_FALSE(TimeRecord::I().isFirstLoginToday());
-    EXPECT_EQ(DataManager::Instance().GetPropNumByType(E_PropType::Knife), 3);
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Knife), 3);
 
     // The next day adds three more to what is left.
-    DataManager::Instance().PropDirty(E_PropType::Knife, -2);
-    DataManager::Instance().CheckSave();
+    DataManager::I().PropDirty(E_PropType::Knife, -2);
+    DataManager::I().CheckSave();
     now += 86'400'000;
     App::Init();
-    EXPECT_EQ(DataManager::Instance().GetPropNumByType(E_PropType::Knife), 4);
-    EXPECT_EQ(DataManager::Instance().GetPropNumByType(E_PropType::Rainbow), 6);
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Knife), 4);
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Rainbow), 6);
 }
 
 }  // namespace

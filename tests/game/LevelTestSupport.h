@@ -90,17 +90,6 @@ struct SoundRecorder : Component {
     }
 };
 
-// Every singleton of the level, forgotten so each test starts from a clean process state.
-inline void ForgetSingletons() {
-    GameCtrl::Destroy();
-    GameData::Destroy();
-    FruitItemCtrl::Destroy();
-    NodeRecordCtrl::Destroy();
-    ThemeCtrl::Destroy();
-    PropCtrl::Destroy();
-    BarrierItemCtrl::Destroy();
-}
-
 // The test theme: a box of walls 8 wide with its floor at y = -6, the spawn marker at y = 2,
 // one fragile barrier when `withBarrier`, cup layouts of 1, 2 and 3 slots at y = 5.
 inline void BuildTestTheme(GameObject& root, int number, bool withBarrier) {
@@ -148,8 +137,6 @@ class LevelTest : public jjtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ForgetSingletons();
-        VellEvents::GlobalEvent::Dispose();
         VellUtils::MyRandom::SetSeed(20261223);
         Audio::Init(AudioMode::Silent);
         Audio::ClearPlayHistory();
@@ -167,9 +154,7 @@ protected:
         gEffects = nullptr;
         gSounds = nullptr;
         Audio::Shutdown();
-        VellEvents::GlobalEvent::Dispose();
         Prefabs::ForgetLoaded();
-        ForgetSingletons();
     }
 
     static GameObject* MakeFruitTemplate(Transform* parent) {

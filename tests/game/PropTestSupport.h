@@ -45,7 +45,6 @@ protected:
         LevelTest::TearDown();
         gScores = nullptr;
         gBusy = nullptr;
-        DataManager::Destroy();
     }
 
     // One pool per prop and particle kind, added to the scene's pool manager.
@@ -109,9 +108,9 @@ protected:
     static void OnScore(std::int32_t) {
         if (gScores) gScores->push_back(GameData::I().mScore);
     }
-    static void OnCircle(bool v) { Record(GlobalEvents::UIProp_BombCircle_PS, v); }
-    static void OnRainbow(bool v) { Record(GlobalEvents::UIProp_Rainbow_PS, v); }
-    static void OnKnife(bool v) { Record(GlobalEvents::UIProp_Knife_PS, v); }
+    static void OnCircle(bool v) { Record(GlobalEvents::UIProp_BombCircle_PS.name, v); }
+    static void OnRainbow(bool v) { Record(GlobalEvents::UIProp_Rainbow_PS.name, v); }
+    static void OnKnife(bool v) { Record(GlobalEvents::UIProp_Knife_PS.name, v); }
     static void Record(std::string_view e, bool v) {
         if (gBusy) gBusy->push_back({std::string(e), v, Time::time()});
     }

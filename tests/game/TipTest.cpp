@@ -27,18 +27,10 @@ class TipTest : public EffectsTest {
 protected:
     void SetUp() override {
         EffectsTest::SetUp();
-        TipManager::Destroy();
-        DataManager::Destroy();
         MakePools({{E_EasyPollType::UIMsgTip, TipTemplate}});
         canvas = UIFactory::CreateCanvas("cvs");
         top = UIFactory::CreateRect("effectTopRoot", canvas->transform(), {0, 300}, {1080, 400});
-        TipManager::Instance().trsRoot = top;
-    }
-    void TearDown() override {
-        DataManager::showTip = nullptr;
-        TipManager::Destroy();
-        DataManager::Destroy();
-        EffectsTest::TearDown();
+        TipManager::I().trsRoot = top;
     }
     static float Alpha(MsgTip* tip) { return tip->gameObject()->GetComponent<CanvasGroup>()->alpha(); }
     static float Y(MsgTip* tip) { return tip->transform()->localPosition().y; }
@@ -47,7 +39,7 @@ protected:
 };
 
 TEST_F(TipTest, HoldsRisesFadesAndHidesOnTime) {
-    MsgTip* tip = TipManager::Instance().ShowMsg("hello");
+    MsgTip* tip = TipManager::I().ShowMsg("hello");
     ASSERT_NE(tip, nullptr);
     GameObject* go = tip->gameObject();
     EXPECT_EQ(go->transform()->parent(), top);
@@ -93,7 +85,7 @@ TEST_F(TipTest, HoldsRisesFadesAndHidesOnTime) {
 }
 
 TEST_F(TipTest, ASecondMessageWhileShowingIsIgnored) {
-    MsgTip* tip = TipManager::Instance().ShowMsg("first");
+    MsgTip* tip = TipManager::I().ShowMsg("first");
     RunFor(0.6);
     const float y = Y(tip);
     tip->Msg("second");
@@ -103,8 +95,8 @@ TEST_F(TipTest, ASecondMessageWhileShowingIsIgnored) {
     EXPECT_GT(Y(tip), y);
 
     // Through the manager a second message takes another tip; both show at once.
-    MsgTip* a = TipManager::Instance().ShowMsg("a");
-    MsgTip* b = TipManager::Instance().ShowMsg("b");
+    MsgTip* a = TipManager::I().ShowMsg("a");
+    MsgTip* b = TipManager::I().ShowMsg("b");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
@@ -112,10 +104,10 @@ TEST_F(TipTest, ASecondMessageWhileShowingIsIgnored) {
 }
 
 TEST_F(TipTest, AReusedTipIsNotFadedByItsLastFadesTail) {
-    MsgTip* tip = TipManager::Instance().ShowMsg("one");
+    MsgTip* tip = TipManager::I().ShowMsg("one");
     RunFor(1.92);  // hidden; its fade still has a little to run
     ASSERT_FALSE(tip->isShow);
-    MsgTip* again = TipManager::Instance().ShowMsg("two");
+    MsgTip* again = TipManager::I().ShowMsg("two");
     ASSERT_EQ(again, tip);
     RunFor(0.3);
     EXPECT_FLOAT_EQ(Alpha(again), 1.f);
@@ -124,7 +116,7 @@ TEST_F(TipTest, AReusedTipIsNotFadedByItsLastFadesTail) {
 
 TEST_F(TipTest, AnEmptyPropShowsTheTipThroughTheSavedDataHook) {
     TipManager::Connect();
-    EXPECT_FALSE(DataManager::Instance().IsCanUseProp(E_PropType::Knife));
+    EXPECT_FALSE(DataManager::I().IsCanUseProp(E_PropType::Knife));
     ASSERT_EQ(top->childCount(), 1);
     auto* tip = top->GetChild(0)->gameObject()->GetComponent<MsgTip>();
     ASSERT_NE(tip, nullptr);
@@ -134,12 +126,12 @@ TEST_F(TipTest, AnEmptyPropShowsTheTipThroughTheSavedDataHook) {
 
 TEST_F(TipTest, MissingRootOrPoolIsLoggedNotShown) {
     LogCapture log;
-    TipManager::Instance().trsRoot.Reset();
-    EXPECT_EQ(TipManager::Instance().ShowMsg("lost"), nullptr);
+    TipManager::I().trsRoot.Reset();
+    EXPECT_EQ(TipManager::I().ShowMsg("lost"), nullptr);
     EXPECT_TRUE(log.Contains("lost", LogLevel::Warning));
-    TipManager::Instance().trsRoot = top;
+    TipManager::I().trsRoot = top;
     EasyPoolMgr::I.Reset();
-    EXPECT_EQ(TipManager::Instance().ShowMsg("no pool"), nullptr);
+    EXPECT_EQ(TipManager::I().ShowMsg("no pool"), nullptr);
     EXPECT_TRUE(log.Contains("no UIMsgTip", LogLevel::Warning));
 }
 

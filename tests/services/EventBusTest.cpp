@@ -38,6 +38,8 @@ protected:
     }
     void TearDown() override { GlobalEvent::Dispose(); }
     static std::size_t Count(std::string_view name) { return GlobalEvent::Target().ListenerCount(name); }
+    template <class... A>
+    static std::size_t Count(const BusEvent<A...>& e) { return Count(e.name); }
 };
 
 TEST_F(EventBus, ListenersRunInTheOrderAddedWithThePostedArguments) {
@@ -125,12 +127,15 @@ TEST_F(EventBus, ListenerOfAnotherKindIsRefusedWithTheErrorLine) {
     Counter a{"a"};
     GlobalEvent::Addlistener(GlobalEvents::Data_Score_Dirty, &a, &Counter::OnScore);
     LogCapture log;
-    GlobalEvent::Addlistener(GlobalEvents::Data_Score_Dirty, &a, &Counter::OnPing);
-    GlobalEvent::Addlistener(GlobalEvents::Data_Score_Dirty, GlobalDelegate<float>::Keyed(&a, "f", [](float) {}));
+    // Through the typed event these would not compile (see BusEventShapes); named by data they
+    // reach the bus and are refused there.
+    const std::string_view byName = GlobalEvents::Data_Score_Dirty.name;
+    GlobalEvent::Addlistener(byName, &a, &Counter::OnPing);
+    GlobalEvent::Addlistener(byName, GlobalDelegate<float>::Keyed(&a, "f", [](float) {}));
     EXPECT_EQ(log.Count("Linsten: Data_Score_Dirty Error,You Must linsten Same Signed Function", LogLevel::Error), 2);
     EXPECT_EQ(Count(GlobalEvents::Data_Score_Dirty), 1u);
     // Removing a listener of another kind finds nothing equal and says nothing.
-    GlobalEvent::Removelistener(GlobalEvents::Data_Score_Dirty, &a, &Counter::OnPing);
+    GlobalEvent::Removelistener(byName, &a, &Counter::OnPing);
     EXPECT_EQ(Count(GlobalEvents::Data_Score_Dirty), 1u);
     EXPECT_EQ(log.Entries().size(), 2u);
 }
@@ -139,8 +144,8 @@ TEST_F(EventBus, PostWithArgumentsOfAnotherKindCallsNothingAndSaysSo) {
     Counter a{"a"};
     GlobalEvent::Addlistener(GlobalEvents::Data_Score_Dirty, &a, &Counter::OnScore);
     LogCapture log;
-    GlobalEvent::Dispatcher(GlobalEvents::Data_Score_Dirty, 2.5);
-    GlobalEvent::Dispatcher(GlobalEvents::Data_Score_Dirty);
+    GlobalEvent::Dispatcher(GlobalEvents::Data_Score_Dirty.name, 2.5);
+    GlobalEvent::Dispatcher(GlobalEvents::Data_Score_Dirty.name);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(log.Count("Dispatcher: Data_Score_Dirty Error,the posted arguments do not match the listeners' kind",
                         LogLevel::Error),
@@ -151,9 +156,9 @@ TEST_F(EventBus, QuietCases) {
     Counter a{"a"};
     LogCapture log;
     GlobalEvent::Dispatcher(GlobalEvents::PropData_Dirty);                               // no entry
-    GlobalEvent::Removelistener(GlobalEvents::PropData_Dirty, &a, &Counter::OnPing);     // no entry
+    GlobalEvent::Removelistener(GlobalEvents::PropData_Dirty, &a, &Counter::OnPing);  // no entry
     GlobalEvent::Addlistener(GlobalEvents::PropData_Dirty, &FreePing);
-    GlobalEvent::Removelistener(GlobalEvents::PropData_Dirty, &a, &Counter::OnPing);     // not registered
+    GlobalEvent::Removelistener(GlobalEvents::PropData_Dirty, &a, &Counter::OnPing);  // not registered
     EXPECT_EQ(Count(GlobalEvents::PropData_Dirty), 1u);
     EXPECT_TRUE(log.Entries().empty());
     // Names are exact and case-sensitive.

@@ -77,7 +77,7 @@ TEST_F(Models, DeleteAllOfATypeLogsEachKey) {
 class Messages : public ::testing::Test {
 protected:
     void TearDown() override { MessageCenter::Destroy(); }
-    MessageCenter& mc = MessageCenter::Instance();
+    MessageCenter& mc = MessageCenter::I();
 };
 
 struct Receiver {
@@ -129,7 +129,7 @@ TEST_F(Messages, HandlersGetACopyAndMayClearTheCenter) {
     std::vector<int> seen;
     mc.On("e", GlobalDelegate<EventData>::Keyed(&seen, "1", [&](const EventData& d) {
               seen.push_back(d.CorventToInt(0));
-              MessageCenter::Instance().ClearAll();
+              MessageCenter::I().ClearAll();
           }));
     mc.On("e", GlobalDelegate<EventData>::Keyed(&seen, "2", [&](const EventData& d) { seen.push_back(d.CorventToInt(0) + 1); }));
     EventData d;

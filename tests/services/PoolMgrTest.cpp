@@ -121,4 +121,39 @@ TEST_F(EasyPoolMgrTest, ManagerBuiltInASceneFindsItsPoolsWhenTheSceneLoads) {
     EXPECT_EQ(pool->stack().size(), 5u);  // the default initCacheSize
 }
 
+// The static helpers every taker and returner goes through: the fallback without a manager or
+// a pool, and the one log line naming who asked.
+TEST_F(EasyPoolMgrTest, StaticTakeAndReturnFallBackAndSayWho) {
+    LogCapture log;
+    GameObject* loose = GameObject::Create("loose");
+    EXPECT_EQ(EasyPoolMgr::TryTake(E_EasyPollType::FruitItem), nullptr);  // no manager yet
+    EXPECT_EQ(EasyPoolMgr::Take(E_EasyPollType::FruitItem, "Spawn", LogLevel::Error), nullptr);
+    EXPECT_EQ(log.Count("Spawn: no object from the pool FruitItem", LogLevel::Error), 1);
+    EXPECT_FALSE(EasyPoolMgr::ReturnIfPooled(E_EasyPollType::FruitItem, loose));
+    EXPECT_FALSE(loose->IsDestroying());
+    Ref<GameObject> looseRef(loose);
+    EasyPoolMgr::Return(E_EasyPollType::FruitItem, loose);  // nowhere to go: it cannot be reused
+    EXPECT_FALSE(looseRef);
+
+    EasyPoolMgr* mgr = MakeMgr();
+    GameObject* fruit = EasyPoolMgr::Take(E_EasyPollType::FruitItem, "Spawn");
+    ASSERT_NE(fruit, nullptr);
+    EXPECT_TRUE(fruit->activeSelf());
+    EasyPoolMgr::Return(E_EasyPollType::FruitItem, fruit);
+    EXPECT_FALSE(fruit->activeSelf());
+    EXPECT_EQ(EasyPoolMgr::TryTake(E_EasyPollType::FruitItem), fruit);  // back in its pool
+    EXPECT_TRUE(EasyPoolMgr::ReturnIfPooled(E_EasyPollType::FruitItem, fruit));
+    EXPECT_FALSE(fruit->IsDestroying());
+
+    EXPECT_EQ(EasyPoolMgr::Take("Nope", {}), nullptr);
+    EXPECT_EQ(log.Count("no object from the pool Nope", LogLevel::Warning), 1);
+    GameObject* stray = GameObject::Create("stray");
+    EXPECT_FALSE(EasyPoolMgr::ReturnIfPooled("Nope", stray));
+    Ref<GameObject> strayRef(stray);
+    EasyPoolMgr::Return("Nope", stray);
+    EXPECT_FALSE(strayRef);
+    EasyPoolMgr::Return("Nope", nullptr);
+    (void)mgr;
+}
+
 }  // namespace

@@ -40,14 +40,6 @@ using scene_test::Local;
 
 class SceneServices : public jjtest::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        GlobalEvent::Dispose();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        GlobalEvent::Dispose();
-    }
     static std::vector<std::string> ChildNames(Transform* t) {
         std::vector<std::string> names;
         for (Transform* c : t->children()) names.push_back(c->name());

@@ -16,7 +16,7 @@ class SequenceCtrlTest : public jjtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SequenceCtrl::ResetI();
+        SequenceCtrl::Destroy();
         auto* mgrGo = GameObject::Create("pools");
         mgrGo->SetActive(false);
         auto* poolGo = GameObject::Create("FruitItem", mgrGo->transform());

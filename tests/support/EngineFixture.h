@@ -1,11 +1,13 @@
 #pragma once
-// Runs the real engine headless with fixed frames; every test starts from a clean engine.
+// Runs the real engine headless with fixed frames; every test starts from a clean process: the
+// engine and every singleton, instance slot and bus listener (engine::ResetProcessState).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace jjtest {
 
@@ -13,8 +15,8 @@ class EngineTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    void SetUp() override { engine::Engine::Reset(); }
-    void TearDown() override { engine::Engine::Reset(); }
+    void SetUp() override { engine::ResetProcessState(); }
+    void TearDown() override { engine::ResetProcessState(); }
 
     engine::Engine& E() { return engine::Engine::Get(); }
     void Frames(int n, double dt = kFrame) {

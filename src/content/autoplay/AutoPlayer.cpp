@@ -311,7 +311,7 @@ bool AutoPlayer::TapBomb() {
 }
 
 bool AutoPlayer::UseProp() {
-    DataManager& data = DataManager::Instance();
+    DataManager& data = DataManager::I();
     for (std::size_t k = 0; k < kPropTurns.size(); ++k) {
         const std::size_t i = kPropTurns[(propTurn_ + k) % kPropTurns.size()];
         GameObject* button = buttons_[i].Get();

@@ -27,8 +27,6 @@ namespace content {
 
 class AutoPlayer : public engine::Component {
 public:
-    std::string TypeName() const override { return "AutoPlayer"; }
-
     int levels = 0;
     float interval = 0.4f;
     // After a level's start, the initial fill falls for a while before the first move.

@@ -35,7 +35,6 @@ void RegisterEffectPrefabs();
 class TrailResetOnShow : public engine::Component {
 public:
     JJ_COPYABLE(TrailResetOnShow)
-    std::string TypeName() const override { return "TrailResetOnShow"; }
     void OnEnable() override;
 };
 

@@ -119,7 +119,6 @@ void BuildKnife(GameObject& root) {
 // Keeps a stand-in HUD button's dead mark on its effect's busy event, as the HUD does.
 class PropBusyFollower : public Component {
 public:
-    std::string TypeName() const override { return "PropBusyFollower"; }
     std::string_view eventName;
     void OnEnable() override {
         if (!eventName.empty()) VellEvents::GlobalEvent::Addlistener(eventName, this, &PropBusyFollower::OnBusy);
@@ -160,15 +159,15 @@ GameObject* BuildPropButton(E_PropType propType, Transform* parent, Vector2 posi
     switch (propType) {
     case E_PropType::Bomb_Circle:
         name = "btnBomb";
-        busy = VellEvents::GlobalEvents::UIProp_BombCircle_PS;
+        busy = VellEvents::GlobalEvents::UIProp_BombCircle_PS.name;
         break;
     case E_PropType::Rainbow:
         name = "btnRainbow";
-        busy = VellEvents::GlobalEvents::UIProp_Rainbow_PS;
+        busy = VellEvents::GlobalEvents::UIProp_Rainbow_PS.name;
         break;
     case E_PropType::Knife:
         name = "btnKnife";
-        busy = VellEvents::GlobalEvents::UIProp_Knife_PS;
+        busy = VellEvents::GlobalEvents::UIProp_Knife_PS.name;
         break;
     default: break;
     }

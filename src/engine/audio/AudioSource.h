@@ -16,7 +16,6 @@ public:
     AudioSource() = default;
     AudioSource(const AudioSource& other) : Component(other), playOnAwake(other.playOnAwake), player_(other.player_) {}
     JJ_COPYABLE(AudioSource)
-    std::string TypeName() const override { return "AudioSource"; }
 
     bool playOnAwake = true;
 
@@ -55,7 +54,6 @@ private:
 class AudioListener : public Component {
 public:
     JJ_COPYABLE(AudioListener)
-    std::string TypeName() const override { return "AudioListener"; }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -2,6 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,13 +21,20 @@ const std::string& Component::name() const {
 }
 
 std::string Component::TypeName() const {
+    // Demangled once per type: animation bindings look components up by this name.
+    static std::unordered_map<std::type_index, std::string> names;
+    const std::type_index type(typeid(*this));
+    if (auto it = names.find(type); it != names.end()) return it->second;
     int status = 0;
     const char* mangled = typeid(*this).name();
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string full = (status == 0 && demangled) ? demangled : mangled;
+    const std::string full = (status == 0 && demangled) ? demangled : mangled;
     std::free(demangled);
-    const auto colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
+    // Namespaces and enclosing classes go; template arguments, with their own "::", stay.
+    const auto lt = full.find('<');
+    const auto colon = full.rfind("::", lt);
+    std::string name = colon == std::string::npos ? full : full.substr(colon + 2);
+    return names.emplace(type, std::move(name)).first->second;
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -51,11 +61,11 @@ RoutineId Component::StartRoutine(Routine routine) {
         Log::Warning("Routine couldn't be started because the game object '" + name() + "' is inactive!");
         return 0;
     }
-    return Engine::Get().StartRoutine(this, std::move(routine));
+    return Engine::Get().routines_.Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { Engine::Get().StopRoutine(this, id); }
-void Component::StopAllRoutines() { Engine::Get().StopRoutines(this); }
+void Component::StopRoutine(RoutineId id) { Engine::Get().routines_.Stop(this, id); }
+void Component::StopAllRoutines() { Engine::Get().routines_.StopAll(this); }
 
 void Component::RegisterHandler(std::string name, Handler handler) {
     if (!handlers_) handlers_ = std::make_unique<HandlerMap>();
@@ -83,26 +93,13 @@ void Component::Invoke(std::string name, float delay) { InvokeRepeating(std::mov
 
 void Component::InvokeRepeating(std::string name, float delay, float repeatRate) {
     Engine& e = Engine::Get();
-    e.invokes_.push_back({Ref<Component>(this), std::move(name), e.time_ + std::max(0.f, delay), repeatRate, false});
+    e.routines_.Invoke(this, std::move(name), e.time_ + std::max(0.f, delay), repeatRate);
 }
 
-void Component::CancelInvoke() {
-    for (auto& inv : Engine::Get().invokes_) {
-        if (inv.host.Get() == this) inv.cancelled = true;
-    }
-}
+void Component::CancelInvoke() { Engine::Get().routines_.CancelInvoke(this); }
 
-void Component::CancelInvoke(std::string_view name) {
-    for (auto& inv : Engine::Get().invokes_) {
-        if (inv.host.Get() == this && inv.name == name) inv.cancelled = true;
-    }
-}
+void Component::CancelInvoke(std::string_view name) { Engine::Get().routines_.CancelInvoke(this, name); }
 
-bool Component::IsInvoking(std::string_view name) const {
-    for (const auto& inv : Engine::Get().invokes_) {
-        if (inv.host.Get() == this && inv.name == name && !inv.cancelled) return true;
-    }
-    return false;
-}
+bool Component::IsInvoking(std::string_view name) const { return Engine::Get().routines_.IsInvoking(this, name); }
 
 }  // namespace engine

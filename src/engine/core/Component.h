@@ -52,7 +52,9 @@ public:
 
     // A copy for Instantiate of objects not built by a prefab; nullptr when not copyable.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
-    // Type name for messages ("[AudioManager]", log lines).
+    // The class's own name, without namespaces ("AudioManager" for a ::AudioManager, "Tag" for
+    // a ns::Outer::Tag), for messages, object names and animation bindings. Derived from the
+    // type; a class overrides it only to be known by another name.
     virtual std::string TypeName() const;
 
     // ---- timed sequences hosted by this component ----

@@ -1,8 +1,9 @@
 #pragma once
-// The frame loop. One Tick runs, in order: input; fixed steps of 1/50 s (FixedUpdate, physics,
-// routines waiting for the physics step); Start of new components; Update; routines waiting for
-// time or a frame; scheduled calls by name; tweens; LateUpdate; render; end-of-frame destruction
-// and scene switches. Time is virtual: callers pass the frame's duration.
+// The frame loop (Engine.cpp), the objects' lifecycle (EngineObjects.cpp) and the scene switches
+// (SceneManager.cpp); routines and named calls live in RoutineScheduler. One Tick runs, in order:
+// input; fixed steps of 1/50 s (FixedUpdate, physics, routines waiting for the physics step);
+// Start of new components; Update; routines waiting for time or a frame; scheduled calls by name;
+// tweens; LateUpdate; render; end-of-frame destruction and scene switches. Time is virtual: callers pass the frame's duration.
 #include <any>
 #include <cstdint>
 #include <memory>
@@ -14,9 +15,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
+
+namespace detail {
+// The engine's three per-frame component lists.
+constexpr int kUpdateList = 0, kFixedList = 1, kLateList = 2;
+}  // namespace detail
 
 // A part of the engine that runs in the frame loop (physics, tweens, input, render, audio).
 class EngineSystem {
@@ -84,7 +91,9 @@ public:
     // Scaled time not yet consumed by fixed steps (less than fixedDeltaTime after a frame's steps).
     double fixedAccumulator() const { return fixedAccumulator_; }
     std::size_t objectCount() const { return objects_.size(); }
-    std::size_t routineCount() const;
+    std::size_t routineCount() const { return routines_.Count(); }
+    // Where the frame stands, for the routines' waits.
+    SchedulerClock Clock() const { return {time_, frame_, fixedStep_}; }
 
     // Application events, passed to every live component.
     void NotifyApplicationPause(bool paused);
@@ -101,7 +110,6 @@ private:
     friend class SceneManager;
     friend class Time;
     friend struct PrefabAccess;
-    friend struct detail::WaitAwaiter;
     friend void Destroy(GameObject*);
     friend void Destroy(GameObject*, float);
     friend void Destroy(Component*);
@@ -138,45 +146,16 @@ private:
     void SwitchTo(std::unique_ptr<Scene> scene);
     void BuildInto(Scene& scene, const std::string& name);
 
-    // Routines.
-    struct RoutineEntry {
-        RoutineId id = 0;
-        Component* host = nullptr;
-        Routine::Handle handle;
-        std::unique_ptr<RoutineState> state;
-        bool dead = false;
-        bool running = false;
-    };
-    RoutineId StartRoutine(Component* host, Routine routine);
-    void StopRoutine(Component* host, RoutineId id);
-    void StopRoutines(Component* host);
-    void ResumeRoutines(RoutineWait phase);
-    void Resume(RoutineEntry& e);
-    void KillEntry(RoutineEntry& e);
-    void CompactRoutines();
-
-    // Scheduled calls by name.
-    struct InvokeEntry {
-        Ref<Component> host;
-        std::string name;
-        double due = 0;
-        float repeat = 0;
-        bool cancelled = false;
-    };
-    void RunInvokes();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unique_ptr<Scene> active_, persistent_, assets_;
-    std::vector<Component*> lists_[3];  // update, fixed, late
+    std::vector<Component*> lists_[3];  // indexed by the k*List constants
     std::size_t listHoles_[3] = {0, 0, 0};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
-    std::vector<RoutineEntry> routines_;
-    std::size_t deadRoutines_ = 0;
-    RoutineId nextRoutineId_ = 1;
-    std::vector<InvokeEntry> invokes_;
+    RoutineScheduler routines_;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
     std::vector<std::pair<int, EngineSystem*>> systemOrder_;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 class Object;
@@ -54,8 +56,17 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return (anchor_ && anchor_->self) ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Only through a handle known to be set: check it (Get, bool) where it may be empty.
+    T* operator->() const {
+        T* t = Get();
+        JJ_ASSERT(t, "member access through an empty handle");
+        return t;
+    }
+    T& operator*() const {
+        T* t = Get();
+        JJ_ASSERT(t, "an empty handle dereferenced");
+        return *t;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }

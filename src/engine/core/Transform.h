@@ -65,7 +65,6 @@ public:
     // Bumped on every change of this transform or an ancestor; lets readers cache world data.
     std::uint64_t version() const;
 
-    std::string TypeName() const override { return "Transform"; }
     // A fresh transform of the same kind carrying this one's own settings (not its hierarchy);
     // subclasses with more settings override it.
     virtual std::unique_ptr<Transform> CloneTransform() const;

@@ -9,7 +9,6 @@ public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider&) = default;
     JJ_COPYABLE(BoxCollider)
-    std::string TypeName() const override { return "BoxCollider"; }
 
     Vector3 center{0, 0, 0};
     Vector3 size{1, 1, 1};

@@ -8,7 +8,6 @@ public:
     BoxCollider2D() = default;
     BoxCollider2D(const BoxCollider2D&) = default;
     JJ_COPYABLE(BoxCollider2D)
-    std::string TypeName() const override { return "BoxCollider2D"; }
 
     // Full width and height in the object's own units, centred on the offset.
     Vector2 size() const { return size_; }

@@ -8,7 +8,6 @@ public:
     CircleCollider2D() = default;
     CircleCollider2D(const CircleCollider2D&) = default;
     JJ_COPYABLE(CircleCollider2D)
-    std::string TypeName() const override { return "CircleCollider2D"; }
 
     // In the object's own units; the world radius is this times max(|scale.x|, |scale.y|).
     float radius() const { return radius_; }

@@ -12,7 +12,6 @@ public:
     EdgeCollider2D() = default;
     EdgeCollider2D(const EdgeCollider2D&) = default;
     JJ_COPYABLE(EdgeCollider2D)
-    std::string TypeName() const override { return "EdgeCollider2D"; }
 
     const std::vector<Vector2>& points() const { return points_; }
     void SetPoints(std::vector<Vector2> points);

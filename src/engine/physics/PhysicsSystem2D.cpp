@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -271,7 +272,14 @@ PhysicsBody* PhysicsSystem2D::NewBody(Transform* t, Rigidbody2D* rb, Collider2D*
 
 void PhysicsSystem2D::DeleteBody(PhysicsBody* pb) {
     world_->DestroyBody(pb->body);  // ends its contacts (EndContact) with the colliders still alive
-    const std::size_t slot = pb->slot;
+    std::size_t slot = pb->slot;
+    const bool placed = slot < bodies_.size() && bodies_[slot].get() == pb;
+    JJ_ASSERT(placed, "a physics body's slot holds another body");
+    if (!placed) {
+        auto it = std::find_if(bodies_.begin(), bodies_.end(), [pb](const auto& b) { return b.get() == pb; });
+        if (it == bodies_.end()) return;
+        slot = static_cast<std::size_t>(it - bodies_.begin());
+    }
     if (slot != bodies_.size() - 1) {
         std::swap(bodies_[slot], bodies_.back());
         bodies_[slot]->slot = slot;

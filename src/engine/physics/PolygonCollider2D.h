@@ -13,7 +13,6 @@ public:
     PolygonCollider2D();
     PolygonCollider2D(const PolygonCollider2D&) = default;
     JJ_COPYABLE(PolygonCollider2D)
-    std::string TypeName() const override { return "PolygonCollider2D"; }
 
     const std::vector<Vector2>& points() const { return points_; }
     void SetPoints(std::vector<Vector2> points);

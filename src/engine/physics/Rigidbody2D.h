@@ -35,7 +35,6 @@ public:
     Rigidbody2D& operator=(const Rigidbody2D&) = delete;
     ~Rigidbody2D() override;
     JJ_COPYABLE(Rigidbody2D)
-    std::string TypeName() const override { return "Rigidbody2D"; }
 
     RigidbodyType2D bodyType() const { return type_; }
     void SetBodyType(RigidbodyType2D type);

@@ -9,7 +9,6 @@ public:
     SphereCollider() = default;
     SphereCollider(const SphereCollider&) = default;
     JJ_COPYABLE(SphereCollider)
-    std::string TypeName() const override { return "SphereCollider"; }
 
     Vector3 center{0, 0, 0};
     float radius = 0.5f;

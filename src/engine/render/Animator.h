@@ -133,7 +133,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    std::string TypeName() const override { return "Animator"; }
 
 private:
     struct Param {

@@ -184,7 +184,6 @@ public:
     void OnDisable() override;
     void Update() override;
     void Render(RenderContext& context) override;
-    std::string TypeName() const override { return "ParticleSystem"; }
 
     // One step of dt seconds (what Update does with the frame's time).
     void Step(float dt);

@@ -27,7 +27,6 @@ public:
     Rect bounds() const;
 
     void Render(RenderContext& context) override;
-    std::string TypeName() const override { return "SpriteRenderer"; }
 };
 
 }  // namespace engine

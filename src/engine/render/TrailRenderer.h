@@ -32,7 +32,6 @@ public:
 
     void LateUpdate() override;
     void Render(RenderContext& context) override;
-    std::string TypeName() const override { return "TrailRenderer"; }
 
 private:
     struct Point {

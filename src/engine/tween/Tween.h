@@ -20,6 +20,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenDef.h"
 #include "engine/tween/TweenId.h"
 
 namespace engine {
@@ -177,8 +178,6 @@ V FromV4(const Vector4& v) {
     else if constexpr (std::is_same_v<V, Vector4>) return v;
     else return Color(v.x, v.y, v.z, v.w);
 }
-Tweener MakeValueFn(std::function<Vector4()> get, std::function<void(const Vector4&)> set, const Vector4& end,
-                    float duration);
 }  // namespace detail
 
 // The tween facility's entry points.
@@ -189,9 +188,10 @@ public:
     template <class G, class S, class V = std::decay_t<std::invoke_result_t<G&>>>
     static Tweener To(G getter, S setter, const std::type_identity_t<V>& end, float duration) {
         static_assert(detail::TweenValue<V>, "tweens carry float, Vector2, Vector3, Vector4 or Color");
-        return detail::MakeValueFn([getter]() mutable { return detail::ToV4(getter()); },
-                                   [setter](const Vector4& v) mutable { setter(detail::FromV4<V>(v)); },
-                                   detail::ToV4(end), duration);
+        return detail::Make({.duration = duration,
+                             .end = detail::ToV4(end),
+                             .getFn = [getter]() mutable { return detail::ToV4(getter()); },
+                             .setFn = [setter](const Vector4& v) mutable { setter(detail::FromV4<V>(v)); }});
     }
     // A number from `from` to `to`, handed to onValue at every step (count-ups, custom values).
     static Tweener Float(float from, float to, float duration, std::function<void(float)> onValue);

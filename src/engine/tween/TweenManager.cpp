@@ -601,106 +601,30 @@ TweenData& NewData(TweenKind kind, const Object* target, float duration, std::ui
 }
 }  // namespace
 
-Tweener MakeValue(const Object* target, void* obj, GetFn get, SetFn set, const Vector4& end, std::uint8_t mask,
-                  float duration, AngleMode angles) {
+Tweener Make(TweenDef&& def) {
     std::uint32_t slot;
-    TweenData& d = NewData(TweenKind::Value, target, duration, slot);
-    d.obj = obj;
-    d.get = get;
-    d.set = set;
-    d.end = end;
-    d.mask = mask;
-    d.angles = angles;
-    return TweenManager::Get().MakeTweener(slot);
-}
-
-Tweener MakeValueFrom(const Object* target, void* obj, SetFn set, const Vector4& start, const Vector4& end,
-                      float duration) {
-    std::uint32_t slot;
-    TweenData& d = NewData(TweenKind::Value, target, duration, slot);
-    d.obj = obj;
-    d.set = set;
-    d.start = start;
-    d.end = end;
-    d.hasFrom = true;
-    return TweenManager::Get().MakeTweener(slot);
-}
-
-Tweener MakeValueFn(std::function<Vector4()> get, std::function<void(const Vector4&)> set, const Vector4& end,
-                    float duration) {
-    std::uint32_t slot;
-    TweenData& d = NewData(TweenKind::Value, nullptr, duration, slot);
-    d.getFn = std::move(get);
-    d.setFn = std::move(set);
-    d.end = end;
-    return TweenManager::Get().MakeTweener(slot);
-}
-
-Tweener MakeRotateAdd(Transform* t, const Vector3& by, bool world, float duration) {
-    std::uint32_t slot;
-    TweenData& d = NewData(TweenKind::RotateAdd, t, duration, slot);
-    d.obj = t;
-    d.world = world;
-    d.end = Vector4(by, 0);
-    return TweenManager::Get().MakeTweener(slot);
-}
-
-Tweener MakePunch(const Object* target, void* obj, GetFn get, SetFn set, const Vector3& punch, float duration,
-                  int vibrato, float elasticity) {
-    std::uint32_t slot;
-    TweenData& d = NewData(TweenKind::Punch, target, duration, slot);
-    d.obj = obj;
-    d.get = get;
-    d.set = set;
-    d.end = Vector4(punch, 0);
-    d.count = std::max(1, vibrato);
-    d.elasticity = std::clamp(elasticity, 0.f, 1.f);
-    return TweenManager::Get().MakeTweener(slot);
-}
-
-Tweener MakePunchRotation(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity) {
-    std::uint32_t slot;
-    TweenData& d = NewData(TweenKind::PunchRotation, t, duration, slot);
-    d.obj = t;
-    d.end = Vector4(punch, 0);
-    d.count = std::max(1, vibrato);
-    d.elasticity = std::clamp(elasticity, 0.f, 1.f);
-    return TweenManager::Get().MakeTweener(slot);
-}
-
-Tweener MakeJump(const Object* target, void* obj, GetFn get, SetFn set, const Vector3& end, float power,
-                 int numJumps, float duration) {
-    std::uint32_t slot;
-    TweenData& d = NewData(TweenKind::Jump, target, duration, slot);
-    d.obj = obj;
-    d.get = get;
-    d.set = set;
-    d.end = Vector4(end, 0);
-    d.power = power;
-    d.count = std::max(1, numJumps);
-    return TweenManager::Get().MakeTweener(slot);
-}
-
-Tweener MakePath(const Object* target, void* obj, GetFn get, SetFn set, std::span<const Vector3> points,
-                 float duration, PathType type, int resolution) {
-    std::uint32_t slot;
-    TweenData& d = NewData(TweenKind::Path, target, duration, slot);
-    d.obj = obj;
-    d.get = get;
-    d.set = set;
-    d.points.assign(points.begin(), points.end());
-    d.pathType = type;
-    d.resolution = std::max(1, resolution);
-    return TweenManager::Get().MakeTweener(slot);
-}
-
-Tweener MakeText(const Object* target, void* obj, GetTextFn get, SetTextFn set, std::string end, float duration) {
-    std::uint32_t slot;
-    TweenData& d = NewData(TweenKind::Text, target, duration, slot);
-    d.obj = obj;
-    d.getText = get;
-    d.setText = set;
-    d.textEnd = std::move(end);
+    TweenData& d = NewData(def.kind, def.target, def.duration, slot);
+    d.obj = def.obj;
+    d.get = def.get;
+    d.set = def.set;
+    d.start = def.start;
+    d.end = def.end;
+    d.hasFrom = def.hasFrom;
+    d.mask = def.mask;
+    d.angles = def.angles;
+    d.world = def.world;
+    d.count = std::max(1, def.count);
+    d.power = def.power;
+    d.elasticity = std::clamp(def.elasticity, 0.f, 1.f);
+    if (!def.points.empty()) d.points.assign(def.points.begin(), def.points.end());
+    d.pathType = def.pathType;
+    d.resolution = std::max(1, def.resolution);
+    // A fresh slot's closures and text are empty already; most tweens bring none.
+    if (def.getFn) d.getFn = std::move(def.getFn);
+    if (def.setFn) d.setFn = std::move(def.setFn);
+    d.getText = def.getText;
+    d.setText = def.setText;
+    if (!def.textEnd.empty()) d.textEnd = std::move(def.textEnd);
     return TweenManager::Get().MakeTweener(slot);
 }
 

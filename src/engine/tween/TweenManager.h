@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenDef.h"
 #include "engine/tween/TweenPath.h"
 
 namespace engine {
@@ -18,29 +19,6 @@ class Transform;
 namespace detail {
 
 inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
-
-enum class TweenKind : std::uint8_t {
-    Value,          // lerp between start and end through an accessor
-    RotateAdd,      // a turn by some angles, on a Transform's rotation
-    Punch,          // damped oscillation around the start value
-    PunchRotation,  // the same as a turn about the object's own axes
-    Jump,
-    Path,
-    Text,
-    Delay,     // no value: a wait that ends in OnComplete
-    Callback,  // a point in a sequence
-    Sequence,
-};
-
-// Which Vector4 components a value tween writes; All writes without reading first.
-enum Mask : std::uint8_t { kAll = 0, kX = 1, kY = 2, kZ = 4, kW = 8 };
-
-enum class AngleMode : std::uint8_t { None, Shortest };
-
-using GetFn = Vector4 (*)(void*);
-using SetFn = void (*)(void*, const Vector4&);
-using GetTextFn = std::string (*)(void*);
-using SetTextFn = void (*)(void*, const std::string&);
 
 struct SequenceChild {
     std::uint32_t slot;
@@ -111,22 +89,6 @@ struct TweenData {
     void Clear();
     double FullDuration() const;  // delay + all loops (one loop for endless)
 };
-
-// Shortcut builders (the accessor functions read and write the target's value).
-Tweener MakeValue(const Object* target, void* obj, GetFn get, SetFn set, const Vector4& end, std::uint8_t mask,
-                  float duration, AngleMode angles = AngleMode::None);
-// Like MakeValue but starting at `start` without reading the target.
-Tweener MakeValueFrom(const Object* target, void* obj, SetFn set, const Vector4& start, const Vector4& end,
-                      float duration);
-Tweener MakeRotateAdd(Transform* t, const Vector3& by, bool world, float duration);
-Tweener MakePunch(const Object* target, void* obj, GetFn get, SetFn set, const Vector3& punch, float duration,
-                  int vibrato, float elasticity);
-Tweener MakePunchRotation(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity);
-Tweener MakeJump(const Object* target, void* obj, GetFn get, SetFn set, const Vector3& end, float power,
-                 int numJumps, float duration);
-Tweener MakePath(const Object* target, void* obj, GetFn get, SetFn set, std::span<const Vector3> points,
-                 float duration, PathType type, int resolution);
-Tweener MakeText(const Object* target, void* obj, GetTextFn get, SetTextFn set, std::string end, float duration);
 
 }  // namespace detail
 

@@ -25,7 +25,8 @@ bool Check(const Transform* t, const char* op) {
 Tweener Value(Transform* t, const char* op, detail::GetFn get, detail::SetFn set, const Vector4& end,
               std::uint8_t mask, float duration, detail::AngleMode angles = detail::AngleMode::None) {
     if (!Check(t, op)) return {};
-    return detail::MakeValue(t, t, get, set, end, mask, duration, angles);
+    return detail::Make({.target = t, .obj = t, .duration = duration, .get = get, .set = set, .end = end, .mask = mask,
+                         .angles = angles});
 }
 
 Tweener Rotate(Transform* t, const char* op, bool world, const Vector3& to, float duration, RotateMode mode) {
@@ -35,14 +36,32 @@ Tweener Rotate(Transform* t, const char* op, bool world, const Vector3& to, floa
         case RotateMode::LocalAxisAdd: {
             // About world axes the turn goes before the current rotation, about the object's own
             // axes after it.
-            return detail::MakeRotateAdd(t, to, mode == RotateMode::WorldAxisAdd, duration);
+            return detail::Make({.kind = detail::TweenKind::RotateAdd, .target = t, .obj = t, .duration = duration,
+                                 .end = Vector4(to, 0), .world = mode == RotateMode::WorldAxisAdd});
         }
         case RotateMode::Fast:
         case RotateMode::FastBeyond360: break;
     }
-    return detail::MakeValue(t, t, world ? GetEuler : GetLocalEuler, world ? SetEuler : SetLocalEuler,
-                             Vector4(to, 0), detail::kAll, duration,
-                             mode == RotateMode::Fast ? detail::AngleMode::Shortest : detail::AngleMode::None);
+    return detail::Make({.target = t, .obj = t, .duration = duration, .get = world ? GetEuler : GetLocalEuler,
+                         .set = world ? SetEuler : SetLocalEuler, .end = Vector4(to, 0),
+                         .angles = mode == RotateMode::Fast ? detail::AngleMode::Shortest : detail::AngleMode::None});
+}
+
+Tweener Punch(Transform* t, detail::GetFn get, detail::SetFn set, const Vector3& punch, float d, int vibrato,
+              float elasticity) {
+    return detail::Make({.kind = detail::TweenKind::Punch, .target = t, .obj = t, .duration = d, .get = get, .set = set,
+                         .end = Vector4(punch, 0), .count = vibrato, .elasticity = elasticity});
+}
+
+Tweener Jump(Transform* t, detail::GetFn get, detail::SetFn set, const Vector3& to, float power, int numJumps, float d) {
+    return detail::Make({.kind = detail::TweenKind::Jump, .target = t, .obj = t, .duration = d, .get = get, .set = set,
+                         .end = Vector4(to, 0), .count = numJumps, .power = power});
+}
+
+Tweener Path(Transform* t, detail::GetFn get, detail::SetFn set, std::span<const Vector3> points, float d,
+             PathType type, int resolution) {
+    return detail::Make({.kind = detail::TweenKind::Path, .target = t, .obj = t, .duration = d, .get = get, .set = set,
+                         .points = points, .pathType = type, .resolution = resolution});
 }
 
 }  // namespace
@@ -85,29 +104,30 @@ Tweener DOLocalRotate(Transform* t, const Vector3& to, float d, RotateMode mode)
 
 Tweener DOPunchPosition(Transform* t, const Vector3& punch, float d, int vibrato, float elasticity) {
     if (!Check(t, "DOPunchPosition")) return {};
-    return detail::MakePunch(t, t, GetLocalPos, SetLocalPos, punch, d, vibrato, elasticity);
+    return Punch(t, GetLocalPos, SetLocalPos, punch, d, vibrato, elasticity);
 }
 Tweener DOPunchScale(Transform* t, const Vector3& punch, float d, int vibrato, float elasticity) {
     if (!Check(t, "DOPunchScale")) return {};
-    return detail::MakePunch(t, t, GetScale, SetScale, punch, d, vibrato, elasticity);
+    return Punch(t, GetScale, SetScale, punch, d, vibrato, elasticity);
 }
 Tweener DOPunchRotation(Transform* t, const Vector3& punch, float d, int vibrato, float elasticity) {
     if (!Check(t, "DOPunchRotation")) return {};
-    return detail::MakePunchRotation(t, punch, d, vibrato, elasticity);
+    return detail::Make({.kind = detail::TweenKind::PunchRotation, .target = t, .obj = t, .duration = d,
+                         .end = Vector4(punch, 0), .count = vibrato, .elasticity = elasticity});
 }
 
 Tweener DOJump(Transform* t, const Vector3& to, float power, int numJumps, float d) {
     if (!Check(t, "DOJump")) return {};
-    return detail::MakeJump(t, t, GetPos, SetPos, to, power, numJumps, d);
+    return Jump(t, GetPos, SetPos, to, power, numJumps, d);
 }
 Tweener DOLocalJump(Transform* t, const Vector3& to, float power, int numJumps, float d) {
     if (!Check(t, "DOLocalJump")) return {};
-    return detail::MakeJump(t, t, GetLocalPos, SetLocalPos, to, power, numJumps, d);
+    return Jump(t, GetLocalPos, SetLocalPos, to, power, numJumps, d);
 }
 
 Tweener DOPath(Transform* t, std::span<const Vector3> points, float d, PathType type, PathMode, int resolution) {
     if (!Check(t, "DOPath")) return {};
-    return detail::MakePath(t, t, GetPos, SetPos, points, d, type, resolution);
+    return Path(t, GetPos, SetPos, points, d, type, resolution);
 }
 Tweener DOPath(Transform* t, std::initializer_list<Vector3> points, float d, PathType type, PathMode mode,
                int resolution) {
@@ -116,7 +136,7 @@ Tweener DOPath(Transform* t, std::initializer_list<Vector3> points, float d, Pat
 Tweener DOLocalPath(Transform* t, std::span<const Vector3> points, float d, PathType type, PathMode,
                     int resolution) {
     if (!Check(t, "DOLocalPath")) return {};
-    return detail::MakePath(t, t, GetLocalPos, SetLocalPos, points, d, type, resolution);
+    return Path(t, GetLocalPos, SetLocalPos, points, d, type, resolution);
 }
 
 }  // namespace engine

@@ -185,8 +185,8 @@ bool CheckTarget(const T* t, const char* op) {
 template <HasColor T>
 Tweener DOColor(T* target, const Color& to, float duration) {
     if (!detail::CheckTarget(target, "DOColor")) return {};
-    return detail::MakeValue(target, target, &detail::GetColorOf<T>, &detail::SetColorOf<T>, detail::ToV4(to),
-                             detail::kAll, duration);
+    return detail::Make({.target = target, .obj = target, .duration = duration, .get = &detail::GetColorOf<T>,
+                         .set = &detail::SetColorOf<T>, .end = detail::ToV4(to)});
 }
 
 // The group alpha of a type with alpha(), else the alpha of its colour (the colour kept).
@@ -195,41 +195,43 @@ template <class T>
 Tweener DOFade(T* target, float to, float duration) {
     if (!detail::CheckTarget(target, "DOFade")) return {};
     if constexpr (HasAlpha<T>) {
-        return detail::MakeValue(target, target, &detail::GetAlphaOf<T>, &detail::SetAlphaOf<T>, detail::ToV4(to),
-                                 detail::kAll, duration);
+        return detail::Make({.target = target, .obj = target, .duration = duration, .get = &detail::GetAlphaOf<T>,
+                             .set = &detail::SetAlphaOf<T>, .end = detail::ToV4(to)});
     } else {
-        return detail::MakeValue(target, target, &detail::GetColorOf<T>, &detail::SetColorOf<T>,
-                                 Vector4(0, 0, 0, to), detail::kW, duration);
+        return detail::Make({.target = target, .obj = target, .duration = duration, .get = &detail::GetColorOf<T>,
+                             .set = &detail::SetColorOf<T>, .end = Vector4(0, 0, 0, to), .mask = detail::kW});
     }
 }
 
 template <HasFillAmount T>
 Tweener DOFillAmount(T* target, float to, float duration) {
     if (!detail::CheckTarget(target, "DOFillAmount")) return {};
-    return detail::MakeValue(target, target, &detail::GetFillOf<T>, &detail::SetFillOf<T>, detail::ToV4(to),
-                             detail::kAll, duration);
+    return detail::Make({.target = target, .obj = target, .duration = duration, .get = &detail::GetFillOf<T>,
+                         .set = &detail::SetFillOf<T>, .end = detail::ToV4(to)});
 }
 
 template <HasSizeDelta T>
 Tweener DOSizeDelta(T* target, const Vector2& to, float duration) {
     if (!detail::CheckTarget(target, "DOSizeDelta")) return {};
-    return detail::MakeValue(target, target, &detail::GetSizeOf<T>, &detail::SetSizeOf<T>, detail::ToV4(to),
-                             detail::kAll, duration);
+    return detail::Make({.target = target, .obj = target, .duration = duration, .get = &detail::GetSizeOf<T>,
+                         .set = &detail::SetSizeOf<T>, .end = detail::ToV4(to)});
 }
 
 // Types the text in: the end text's first characters replace the start text's, one by one.
 template <HasText T>
 Tweener DOText(T* target, std::string to, float duration) {
     if (!detail::CheckTarget(target, "DOText")) return {};
-    return detail::MakeText(target, target, &detail::GetTextOf<T>, &detail::SetTextOf<T>, std::move(to), duration);
+    return detail::Make({.kind = detail::TweenKind::Text, .target = target, .obj = target, .duration = duration,
+                         .getText = &detail::GetTextOf<T>, .setText = &detail::SetTextOf<T>, .textEnd = std::move(to)});
 }
 
 // Counts from `from` to `to`, writing the value rounded down as a whole number at every step.
 template <HasText T>
 Tweener DOCounter(T* target, int from, int to, float duration) {
     if (!detail::CheckTarget(target, "DOCounter")) return {};
-    return detail::MakeValueFrom(target, target, &detail::SetCounterOf<T>, detail::ToV4(static_cast<float>(from)),
-                                 detail::ToV4(static_cast<float>(to)), duration);
+    return detail::Make({.target = target, .obj = target, .duration = duration, .set = &detail::SetCounterOf<T>,
+                         .start = detail::ToV4(static_cast<float>(from)), .end = detail::ToV4(static_cast<float>(to)),
+                         .hasFrom = true});
 }
 
 }  // namespace engine

@@ -15,7 +15,6 @@ public:
     void OnPointerClick(PointerEventData& data) override;
     // Clicks from code: only when the button could be clicked.
     void Press();
-    std::string TypeName() const override { return "Button"; }
 };
 
 // A toggle switches on a click; its graphic (a check mark) shows while it is on. In a group,
@@ -40,7 +39,6 @@ public:
 
     void OnEnable() override;
     void OnPointerClick(PointerEventData& data) override;
-    std::string TypeName() const override { return "Toggle"; }
 
 private:
     friend class ToggleGroup;
@@ -61,7 +59,6 @@ public:
     Toggle* ActiveToggle() const;
     void SetAllTogglesOff(bool notify = true);
     const std::vector<Ref<Toggle>>& toggles() const { return toggles_; }
-    std::string TypeName() const override { return "ToggleGroup"; }
 
 private:
     friend class Toggle;

@@ -81,7 +81,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    std::string TypeName() const override { return "Canvas"; }
 
     // Registration order, which breaks ties of sorting order for drawing and hits alike.
     std::uint64_t registrationIndex() const { return registration_; }

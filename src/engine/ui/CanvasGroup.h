@@ -19,8 +19,6 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
-    std::string TypeName() const override { return "CanvasGroup"; }
-
     // What the groups on obj and above it give: their alpha product, and whether controls there
     // may be used and graphics there may be hit.
     struct State {
@@ -42,7 +40,6 @@ class RectMask2D : public Component {
 public:
     JJ_COPYABLE(RectMask2D)
     RectMask2D() = default;
-    std::string TypeName() const override { return "RectMask2D"; }
 };
 
 // Lets pointer events hit the graphics a canvas draws; a canvas without an enabled one is
@@ -53,7 +50,6 @@ public:
     GraphicRaycaster() = default;
     // Graphics turned away from the camera (their back to the viewer) are not hit.
     bool ignoreReversedGraphics = true;
-    std::string TypeName() const override { return "GraphicRaycaster"; }
 };
 
 }  // namespace engine

@@ -24,7 +24,6 @@ public:
     float ComputeScaleFactor(Vector2 screenSize) const;
 
     void OnEnable() override;
-    std::string TypeName() const override { return "CanvasScaler"; }
 };
 
 }  // namespace engine

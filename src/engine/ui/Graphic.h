@@ -81,7 +81,6 @@ public:
     // The copy fades with the graphic's own alpha.
     bool useGraphicAlpha = true;
     void ModifyMesh(UIMesh& mesh, const Graphic& graphic) override;
-    std::string TypeName() const override { return "Shadow"; }
 
 protected:
     Color effectColor_{0, 0, 0, 0.5f};
@@ -93,7 +92,6 @@ public:
     JJ_COPYABLE(Outline)
     Outline() = default;
     void ModifyMesh(UIMesh& mesh, const Graphic& graphic) override;
-    std::string TypeName() const override { return "Outline"; }
 };
 
 }  // namespace engine

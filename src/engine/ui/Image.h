@@ -44,8 +44,6 @@ public:
     // Sizes the rectangle to the sprite (anchors brought together).
     void SetNativeSize();
 
-    std::string TypeName() const override { return "Image"; }
-
 protected:
     void OnPopulateMesh(UIMesh& mesh) override;
 
@@ -68,8 +66,6 @@ public:
     Rect uvRect() const { return uvRect_; }
     void SetUVRect(const Rect& r) { uvRect_ = r; }
     void SetNativeSize();
-
-    std::string TypeName() const override { return "RawImage"; }
 
 protected:
     void OnPopulateMesh(UIMesh& mesh) override;

@@ -46,7 +46,6 @@ public:
     void OnDeselect() override;
     void OnTextInput(const std::string& utf8) override;
     void OnKey(UIKey key) override;
-    std::string TypeName() const override { return "InputField"; }
 
 private:
     // The text as this field's content type accepts it.

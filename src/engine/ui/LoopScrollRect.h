@@ -64,7 +64,6 @@ public:
     int createdCells() const { return created_; }
 
     void LateUpdate() override;
-    std::string TypeName() const override { return "LoopScrollRect"; }
 
 private:
     bool verticalList() const { return vertical || !horizontal; }

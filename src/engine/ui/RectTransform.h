@@ -52,7 +52,6 @@ public:
     void GetWorldCorners(Vector3 corners[4]) const;
     void GetLocalCorners(Vector3 corners[4]) const;
 
-    std::string TypeName() const override { return "RectTransform"; }
     std::unique_ptr<Transform> CloneTransform() const override;
 
 protected:

@@ -57,7 +57,6 @@ public:
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
     void OnScroll(PointerEventData& data, Vector2 delta) override;
-    std::string TypeName() const override { return "ScrollRect"; }
 
 protected:
     // View and content extents in the viewport's local units.

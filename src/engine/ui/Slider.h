@@ -36,7 +36,6 @@ public:
     void OnPointerDown(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnInitializePotentialDrag(PointerEventData& data) override;
-    std::string TypeName() const override { return "Slider"; }
 
 private:
     void Set(float v, bool notify);

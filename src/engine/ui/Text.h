@@ -81,8 +81,6 @@ public:
     // The shown text, tags removed.
     std::string plainText() const { return StripRichText(text_); }
 
-    std::string TypeName() const override { return "Text"; }
-
 protected:
     void OnPopulateMesh(UIMesh& mesh) override;
 

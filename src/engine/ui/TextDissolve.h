@@ -29,7 +29,6 @@ public:
     void OnEnable() override;
     void Update() override;
     void ModifyMesh(UIMesh& mesh, const Graphic& graphic) override;
-    std::string TypeName() const override { return "TextDissolve"; }
 
 private:
     bool playing_ = false;

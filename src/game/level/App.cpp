@@ -1,6 +1,9 @@
 #include "game/level/App.h"
 
+#include "engine/core/ProcessState.h"
+
 void App::Init() {
+    engine::OnProcessReset([] { isInit = false; });
     isInit = true;
     ::TipManager::Connect();
     DataManager().Init();

@@ -1,6 +1,8 @@
 #pragma once
-// The locator through which the game reaches its controllers and managers, and the start-up
-// initialiser. Every accessor hands out the one instance of that service.
+// The locator of the game's controllers and managers, and the start-up initialiser. Every
+// accessor hands out the one instance of that service. Code calls the services themselves
+// (X::I(), X::Instance(), X::I.Get()): that works on every floor, and a file then includes only
+// what it uses instead of everything this header pulls in.
 #include "data/ConfigManager.h"
 #include "data/DataManager.h"
 #include "data/TimeRecord.h"
@@ -31,14 +33,14 @@ public:
     static ::NodeRecordCtrl& NodeRecordCtrl() { return ::NodeRecordCtrl::I(); }
     static ::PropCtrl& PropCtrl() { return ::PropCtrl::I(); }
     static ::BarrierItemCtrl& BarrierItemCtrl() { return ::BarrierItemCtrl::I(); }
-    static ::EffectCtrl& EffectCtrl() { return ::EffectCtrl::Instance(); }
-    static ::TipManager& TipManager() { return ::TipManager::Instance(); }
-    static ::AmnCommon& AmnCommon() { return ::AmnCommon::Instance(); }
+    static ::EffectCtrl& EffectCtrl() { return ::EffectCtrl::I(); }
+    static ::TipManager& TipManager() { return ::TipManager::I(); }
+    static ::AmnCommon& AmnCommon() { return ::AmnCommon::I(); }
     static ::AudioManager* AudioManager() { return ::AudioManager::Instance(); }
     static ::TimeRecord& TimeRecord() { return ::TimeRecord::I(); }
     static ::SequenceCtrl& SequenceCtrl() { return ::SequenceCtrl::I(); }
-    static ::DataManager& DataManager() { return ::DataManager::Instance(); }
-    static ::ConfigManager& ConfigManager() { return ::ConfigManager::Instance(); }
+    static ::DataManager& DataManager() { return ::DataManager::I(); }
+    static ::ConfigManager& ConfigManager() { return ::ConfigManager::I(); }
     // The game scene's pool manager; nullptr outside the game scene.
     static ::EasyPoolMgr* EasyPoolMgr() { return ::EasyPoolMgr::I.Get(); }
     // The game scene's window manager; nullptr until its scene component is created.

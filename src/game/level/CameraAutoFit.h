@@ -4,6 +4,5 @@
 
 class CameraAutoFit : public engine::Component {
 public:
-    std::string TypeName() const override { return "CameraAutoFit"; }
     void Awake() override;
 };

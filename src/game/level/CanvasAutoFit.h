@@ -4,6 +4,5 @@
 
 class CanvasAutoFit : public engine::Component {
 public:
-    std::string TypeName() const override { return "CanvasAutoFit"; }
     void Start() override;
 };

@@ -8,8 +8,6 @@
 
 class CupItem : public engine::Component {
 public:
-    std::string TypeName() const override { return "CupItem"; }
-
     static constexpr float kFillSpeed = 0.3f;
 
     engine::Ref<engine::Transform> trsWater;

@@ -10,7 +10,6 @@
 class FruitItem : public engine::Component {
 public:
     JJ_COPYABLE(FruitItem)
-    std::string TypeName() const override { return "FruitItem"; }
 
     engine::Color curC = engine::Color::White();
     std::int32_t typeId = -1;

@@ -79,16 +79,12 @@ GameObject* FruitItemCtrl::GenerateFruitItem() {
 }
 
 GameObject* FruitItemCtrl::GetTargetByInfo(const S_FruitInfo& info) {
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
-    GameObject* fruit = pools ? pools->GetTarget(E_EasyPollType::FruitItem) : nullptr;
-    if (!fruit) {
-        engine::Log::Error(std::string("GetTargetByInfo: no object from the pool ") + E_EasyPollType::FruitItem);
-        return nullptr;
-    }
+    GameObject* fruit = EasyPoolMgr::Take(E_EasyPollType::FruitItem, "GetTargetByInfo", engine::LogLevel::Error);
+    if (!fruit) return nullptr;
     auto* item = fruit->GetComponent<FruitItem>();
     if (!item) {
         engine::Log::Error("GetTargetByInfo: " + fruit->name() + " has no FruitItem");
-        pools->PutTarget(E_EasyPollType::FruitItem, fruit);
+        EasyPoolMgr::Return(E_EasyPollType::FruitItem, fruit);
         return nullptr;
     }
     item->Init(info);
@@ -114,8 +110,7 @@ void FruitItemCtrl::PutTarget(GameObject* goTarget) {
         GameObject* g = ref.Get();
         if (!g) return;
         g->transform()->SetLocalScale({1, 1, 1});
-        if (EasyPoolMgr* pools = EasyPoolMgr::I.Get()) pools->PutTarget(E_EasyPollType::FruitItem, g);
-        else engine::Destroy(g);
+        EasyPoolMgr::Return(E_EasyPollType::FruitItem, g);
     });
     --fruitNum;
     fruitNumNeed = fruitNumMax - fruitNum;

@@ -15,7 +15,6 @@
 
 class FruitItemCtrl : public VellUtils::Singleton<FruitItemCtrl> {
 public:
-    static FruitItemCtrl& I() { return Instance(); }
 
     using FruitList = std::vector<engine::Ref<engine::GameObject>>;
     // Kinds in the order first created, each with its fruits in creation order.

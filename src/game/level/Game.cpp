@@ -29,7 +29,7 @@ void Game::OnDisable() {
 void Game::Update() {
     GameCtrl& game = GameCtrl::I();
     if (game.isBombState) game.CheckPassLv();
-    DataManager::Instance().CheckSave();
+    DataManager::I().CheckSave();
     TimeRecord::I().CheckSave();
 }
 

@@ -6,8 +6,6 @@
 
 class Game : public engine::Component {
 public:
-    std::string TypeName() const override { return "Game"; }
-
     // Parent of the three world cups, and parent under which the theme is loaded.
     engine::Ref<engine::GameObject> cupRoot;
     engine::Ref<engine::GameObject> themeRoot;

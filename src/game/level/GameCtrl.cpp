@@ -29,7 +29,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 void GameCtrl::InitGame(std::int32_t level) {
-    const VellUtils::EasyCSV::CSVLevel record = ConfigManager::Instance().GetTargetLevelConfig(level);
+    const VellUtils::EasyCSV::CSVLevel record = ConfigManager::I().GetTargetLevelConfig(level);
     GenerateTaskInfo(record.juiceInfo);
     themeIndex = record.themeId;
     FruitItemCtrl::I().GenerateFruitData(record.fruits);
@@ -86,7 +86,7 @@ void GameCtrl::HandleClick_propItem(engine::Component* host, GameObject* target)
     if (!prop || prop->isDie()) return;
     const auto kind = static_cast<std::int32_t>(prop->propType);
     if (kind < 0 || kind > 6) return;
-    DataManager& data = DataManager::Instance();
+    DataManager& data = DataManager::I();
     const Vector3 at = target->transform()->position();
     switch (prop->propType) {
     case E_PropType::Bomb_cross:

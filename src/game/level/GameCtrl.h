@@ -19,7 +19,6 @@ class BombItem;
 
 class GameCtrl : public VellUtils::Singleton<GameCtrl> {
 public:
-    static GameCtrl& I() { return Instance(); }
 
     // Cup slots in the scene, hence the most tasks a level can have.
     static constexpr std::int32_t MAX_CUP_NUM = 3;

@@ -11,6 +11,7 @@
 #include "game/level/FruitItemCtrl.h"
 #include "game/level/GameCtrl.h"
 #include "game/level/NodeRecordCtrl.h"
+#include "game/level/PathFlight.h"
 #include "game/level/UICupItem.h"
 #include "game/props/BarrierItemCtrl.h"
 #include "game/props/BhvParticle.h"
@@ -133,7 +134,7 @@ engine::Routine GameCtrl::PutGroupInOrder(std::vector<GameObject*> group, std::i
         if (GameObject* fruit = fruits[i].Get()) {
             auto* item = fruit->GetComponent<FruitItem>();
             GameObject* container = NodeRecordCtrl::I().fruitContainer.Get();
-            EffectCtrl::Instance().PlayWithColorAndAutoRecycle(container ? container->transform() : nullptr,
+            EffectCtrl::I().PlayWithColorAndAutoRecycle(container ? container->transform() : nullptr,
                                                                E_EasyPollType::FruitItemBomb, fruit->transform()->position(),
                                                                kBurstTime, item ? item->curC : engine::Color::White());
             if (cup) FruitJuice(fruit, cup.Get(), index);
@@ -151,15 +152,9 @@ engine::Routine GameCtrl::PutGroupInOrder(std::vector<GameObject*> group, std::i
 void GameCtrl::FruitJuice(GameObject* goCur, Transform* trsTargetCup, std::int32_t index) {
     if (!goCur || !trsTargetCup) return;
     NodeRecordCtrl& nodes = NodeRecordCtrl::I();
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
-    GameObject* drop = pools ? pools->GetTarget(E_EasyPollType::FruitJuice1) : nullptr;
-    if (!drop) {
-        engine::Log::Error(std::string("FruitJuice: no object from the pool ") + E_EasyPollType::FruitJuice1);
-        return;
-    }
-    if (GameObject* container = nodes.fruitContainer.Get()) drop->transform()->SetParent(container->transform());
+    GameObject* drop = EasyPoolMgr::Take(E_EasyPollType::FruitJuice1, "FruitJuice", engine::LogLevel::Error);
+    if (!drop) return;
     const Vector3 p0 = goCur->transform()->position();
-    drop->transform()->SetPosition(p0);
     const auto* fruit = goCur->GetComponent<FruitItem>();
     TintJuice(drop, fruit ? fruit->curC : engine::Color::White());
 
@@ -169,28 +164,26 @@ void GameCtrl::FruitJuice(GameObject* goCur, Transform* trsTargetCup, std::int32
     const float rx = VellUtils::MyRandom::Range(-2.f, 2.f);
     const float ry = VellUtils::MyRandom::Range(-2.f, 2.f);
     const Vector3 p1 = (p0 + p2) / 2.f + Vector3(rx, ry, 0);
-    const Vector3 path[] = {p0, p1, p2};
-    const float duration = CalculateTotalLength(path) / kJuiceSpeed;
 
-    Ref<GameObject> dropRef(drop);
+    PathFlight flight;
+    flight.pool = E_EasyPollType::FruitJuice1;
+    if (GameObject* container = nodes.fruitContainer.Get()) flight.parent = container->transform();
+    flight.startAt = p0;
+    flight.path = {p0, p1, p2};
+    flight.duration = CalculateTotalLength(flight.path) / kJuiceSpeed;
     Ref<CupItem> cupRef(cupItem);
-    engine::DOPath(drop->transform(), std::span<const Vector3>(path), duration, engine::PathType::CatmullRom,
-                   engine::PathMode::Full3D, 10)
-        .OnComplete([this, dropRef, cupRef, index] {
-            AudioManager::Instance()->Play(E_AudioType::JuiceUp, 1.f, true);
-            if (index >= 0 && index < GetTaskCount()) {
-                S_TaskInfo task = taskInfo[static_cast<std::size_t>(index)];
-                task.OwnNumDirty(1);
-                taskInfo[static_cast<std::size_t>(index)] = task;
-                if (CupItem* c = cupRef.Get()) c->SetProgress(task.PG());
-                VellEvents::GlobalEvent::Dispatcher(VellEvents::GlobalEvents::CupDirty, task);
-            }
-            if (GameObject* d = dropRef.Get()) {
-                if (EasyPoolMgr* p = EasyPoolMgr::I.Get()) p->PutTarget(E_EasyPollType::FruitJuice1, d);
-                else engine::Destroy(d);
-            }
-            if (!isTaskComplete) CheckTaskComplete();
-        });
+    flight.arrived = [this, cupRef, index] {
+        AudioManager::Instance()->Play(E_AudioType::JuiceUp, 1.f, true);
+        if (index >= 0 && index < GetTaskCount()) {
+            S_TaskInfo task = taskInfo[static_cast<std::size_t>(index)];
+            task.OwnNumDirty(1);
+            taskInfo[static_cast<std::size_t>(index)] = task;
+            if (CupItem* c = cupRef.Get()) c->SetProgress(task.PG());
+            VellEvents::GlobalEvent::Dispatcher(VellEvents::GlobalEvents::CupDirty, task);
+        }
+        if (!isTaskComplete) CheckTaskComplete();
+    };
+    FlyAlongPath(drop, std::move(flight));
 }
 
 float GameCtrl::CalculateTotalLength(std::span<const Vector3> path) {
@@ -200,12 +193,8 @@ float GameCtrl::CalculateTotalLength(std::span<const Vector3> path) {
 }
 
 void GameCtrl::PlayParticleByBhv(const std::string& poolType, Transform* trsParent, Vector3 posInit) {
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
-    GameObject* go = pools ? pools->GetTarget(poolType) : nullptr;
-    if (!go) {
-        engine::Log::Warning("PlayParticleByBhv: no object from the pool " + poolType);
-        return;
-    }
+    GameObject* go = EasyPoolMgr::Take(poolType, "PlayParticleByBhv");
+    if (!go) return;
     if (trsParent) go->transform()->SetParent(trsParent);
     go->transform()->SetPosition(posInit);
     go->SetActive(true);
@@ -213,6 +202,6 @@ void GameCtrl::PlayParticleByBhv(const std::string& poolType, Transform* trsPare
         particle->Play(poolType);
     } else {
         engine::Log::Warning("PlayParticleByBhv: " + go->name() + " has no BhvParticle");
-        pools->PutTarget(poolType, go);
+        EasyPoolMgr::Return(poolType, go);
     }
 }

@@ -24,7 +24,7 @@ void GameData::ScoreDirty(std::int32_t counts) {
 void GameData::NextLv() { lv = lv + 1 > 12 ? 0 : lv + 1; }
 
 void GameData::ResetPropData() {
-    DataManager& data = DataManager::Instance();
+    DataManager& data = DataManager::I();
     for (E_PropType type : {E_PropType::Rainbow, E_PropType::Position, E_PropType::Knife, E_PropType::Bomb_Circle})
         data.PropDirty(type, 3);
 }

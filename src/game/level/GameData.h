@@ -7,7 +7,6 @@
 
 class GameData : public VellUtils::Singleton<GameData> {
 public:
-    static GameData& I() { return Instance(); }
 
     std::int32_t mScore = 0;
     // Points for the 1st, 2nd, ... 7th fruit of one scoring event; every further fruit 80.

@@ -8,6 +8,7 @@
 
 void GameManager::Awake() {
     Instance = this;
+    engine::OnProcessReset([] { hasInited = false; });
     hasInited = true;
 }
 

@@ -5,13 +5,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 
 class GameManager : public engine::Component {
 public:
-    std::string TypeName() const override { return "GameManager"; }
-
-    static inline engine::Ref<GameManager> Instance;
+    static inline engine::InstanceSlot<GameManager> Instance;
     static inline bool hasInited = false;
     static inline bool SkipHomeMenuFlag = false;
     static inline bool WEED_OUT_MODE = false;

@@ -12,7 +12,6 @@ class Theme;
 
 class NodeRecordCtrl : public VellUtils::Singleton<NodeRecordCtrl> {
 public:
-    static NodeRecordCtrl& I() { return Instance(); }
 
     // Written by the theme.
     engine::Ref<engine::GameObject> fruitContainer;

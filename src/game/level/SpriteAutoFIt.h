@@ -4,6 +4,5 @@
 
 class SpriteAutoFIt : public engine::Component {
 public:
-    std::string TypeName() const override { return "SpriteAutoFIt"; }
     void Awake() override;
 };

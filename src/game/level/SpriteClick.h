@@ -8,7 +8,6 @@
 class SpriteClick : public engine::Component, public engine::TapReceiver {
 public:
     JJ_COPYABLE(SpriteClick)
-    std::string TypeName() const override { return "SpriteClick"; }
 
     void OnTap(const engine::PointerEvent& release) override;
 };

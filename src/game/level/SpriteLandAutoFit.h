@@ -4,7 +4,6 @@
 
 class SpriteLandAutoFit : public engine::Component {
 public:
-    std::string TypeName() const override { return "SpriteLandAutoFit"; }
     // Set in scene data; the fitting does not use it.
     bool isLeft = false;
     void Awake() override;

@@ -10,8 +10,6 @@
 
 class Theme : public engine::Component {
 public:
-    std::string TypeName() const override { return "Theme"; }
-
     engine::Ref<engine::GameObject> fruitContainer;
     engine::Ref<engine::GameObject> fruitMask;
     engine::Ref<engine::GameObject> curPointRoot;

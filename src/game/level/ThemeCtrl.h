@@ -8,7 +8,6 @@ class Theme;
 
 class ThemeCtrl : public VellUtils::Singleton<ThemeCtrl> {
 public:
-    static ThemeCtrl& I() { return Instance(); }
     static constexpr const char* kThemePath = "Prefab/Theme/theme_";
 
     // Replaces the current theme with "Prefab/Theme/theme_<index>"; nullptr when there is none.

@@ -11,8 +11,6 @@
 
 class UICupItem : public engine::Component {
 public:
-    std::string TypeName() const override { return "UICupItem"; }
-
     engine::Ref<engine::Text> txtNum;
     engine::Ref<UIAtlasFrame> uIAtlasFrame;
     std::int32_t typeId = -1;

@@ -33,7 +33,7 @@ struct Start {
 using Step = std::function<void(Component&, const Start&)>;
 
 bool Missing(const Transform* trs, int need) {
-    const AmnCommon& amn = AmnCommon::Instance();
+    const AmnCommon& amn = AmnCommon::I();
     return ((need & kNeedPos) && !amn.HasPos(trs)) || ((need & kNeedScale) && !amn.HasScale(trs));
 }
 
@@ -53,7 +53,7 @@ Routine Timed(Ref<Component> target, int need, std::string missingText, bool hid
     Start start;
     if (need != kNoRecord) {
         auto* trs = static_cast<Transform*>(target.Get());
-        const AmnCommon& amn = AmnCommon::Instance();
+        const AmnCommon& amn = AmnCommon::I();
         start.pos = amn.GetInitLocalPos(trs);
         auto it = amn.mScale.find(trs->gameObject()->GetInstanceID());
         start.scale = it != amn.mScale.end() ? it->second : trs->localScale();
@@ -118,8 +118,7 @@ Routine BezierFlight(Ref<engine::GameObject> tag, Vector3 init, Vector3 begin, V
         .SetId(tag.Get());
     co_await engine::Wait(1.1);
     if (!tag) co_return;
-    if (EasyPoolMgr* pools = EasyPoolMgr::I.Get()) pools->PutTarget(PoolNameOf(type), tag.Get());
-    else engine::Destroy(tag.Get());
+    EasyPoolMgr::Return(PoolNameOf(type), tag.Get());
 }
 
 }  // namespace
@@ -268,9 +267,8 @@ void AmnCommon::FlyTag(int flyNum, Vector3 posW_begin, Vector3 posW_end, Transfo
     }
     const Vector3 begin(posW_begin.x, posW_begin.y, 0);
     const Vector3 end(posW_end.x, posW_end.y, 0);
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
     for (int i = 0; i < flyNum; ++i) {
-        engine::GameObject* tag = pools ? pools->GetTarget(PoolNameOf(type)) : nullptr;
+        engine::GameObject* tag = EasyPoolMgr::TryTake(PoolNameOf(type));
         if (!tag) {
             engine::Log::Error(std::string("AmnCommon.FlyTag: no pool ") + PoolNameOf(type));
             break;

@@ -6,7 +6,7 @@
 // (FlyTag) and stamps a tag in (ActSigned).
 //
 // Each motion returns a Routine for the caller to start on one of its own components:
-//     host->StartRoutine(AmnCommon::Instance().ScaleLocalOffsetByRecord(trs, 0.8f, 0.4f, Ease::OutBack, 0.001f));
+//     host->StartRoutine(AmnCommon::I().ScaleLocalOffsetByRecord(trs, 0.8f, 0.4f, Ease::OutBack, 0.001f));
 // Motions that hide their object during the delay deactivate it, so the host must not be on that
 // object or below it (a routine stops with its host's object).
 #include <functional>

@@ -12,8 +12,6 @@
 
 class BarrierFragileItem : public engine::Component {
 public:
-    std::string TypeName() const override { return "BarrierFragileItem"; }
-
     E_BarrierType barrierType = E_BarrierType::Ice_Circle_Fragile;
     std::shared_ptr<engine::Sprite> spNormal;
     std::shared_ptr<engine::Sprite> spBroken;
@@ -41,10 +39,8 @@ public:
 // Plain static obstacles of a theme; they never break.
 class BarrierHardItem : public engine::Component {
 public:
-    std::string TypeName() const override { return "BarrierHardItem"; }
 };
 
 class BarrierItem : public engine::Component {
 public:
-    std::string TypeName() const override { return "BarrierItem"; }
 };

@@ -12,7 +12,6 @@ class BarrierFragileItem;
 
 class BarrierItemCtrl : public VellUtils::Singleton<BarrierItemCtrl> {
 public:
-    static BarrierItemCtrl& I() { return Instance(); }
 
     // Children of the barrier container at Init, broken or not.
     std::int32_t barrierNum = 0;

@@ -46,8 +46,7 @@ void BhvParticle::Finish() {
     switch (particleType) {
         case E_ParticleType::Visible: go->SetActive(false); break;
         case E_ParticleType::Pool:
-            if (EasyPoolMgr* mgr = EasyPoolMgr::I.Get()) mgr->PutTarget(mPoolName, go);
-            else engine::Destroy(go);
+            EasyPoolMgr::Return(mPoolName, go);
             break;
         case E_ParticleType::Destroy: engine::Destroy(go); break;
     }

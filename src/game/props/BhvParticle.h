@@ -17,7 +17,6 @@ public:
     BhvParticle(const BhvParticle& other)
         : Component(other), particleType(other.particleType), delayPlayTime(other.delayPlayTime) {}
     JJ_COPYABLE(BhvParticle)
-    std::string TypeName() const override { return "BhvParticle"; }
 
     E_ParticleType particleType = E_ParticleType::Pool;
     float delayPlayTime = 0;      // seconds before the particle system starts

@@ -19,7 +19,6 @@ public:
           fadeTime(other.fadeTime),
           fromEffectManager(other.fromEffectManager) {}
     JJ_COPYABLE(BhvParticlesCtrl)
-    std::string TypeName() const override { return "BhvParticlesCtrl"; }
 
     bool recycle = true;          // put the object away when the particles stop
     bool FadeAnimation = false;   // shrink to nothing first

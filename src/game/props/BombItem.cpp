@@ -62,7 +62,6 @@ void BombItem::MoveAct(engine::Transform* trsTarget, Vector3 posTarget, bool isG
 }
 
 void BombItem::OnRecyclePut() {
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
     std::vector<Ref<GameObject>> playing;
     for (BhvParticle* fx : gameObject()->GetComponentsInChildren<BhvParticle>(true)) {
         if (fx->gameObject() != gameObject() && !fx->mPoolName.empty()) playing.emplace_back(fx->gameObject());
@@ -70,8 +69,6 @@ void BombItem::OnRecyclePut() {
     for (const Ref<GameObject>& r : playing) {
         GameObject* g = r.Get();
         if (!g) continue;
-        const std::string pool = g->GetComponent<BhvParticle>()->mPoolName;
-        if (pools) pools->PutTarget(pool, g);
-        else engine::Destroy(g);
+        EasyPoolMgr::Return(g->GetComponent<BhvParticle>()->mPoolName, g);
     }
 }

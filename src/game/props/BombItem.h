@@ -9,7 +9,6 @@
 class BombItem : public PropItem, public engine::ContactListener2D, public BhvEasyPool::IPoolRecycle {
 public:
     JJ_COPYABLE(BombItem)
-    std::string TypeName() const override { return "BombItem"; }
 
     // Half extents of a rectangle centred on the bomb; used when x > 0.
     engine::Vector2 bombArea_line{1, 1};

@@ -34,8 +34,7 @@ float EffectCtrl::CalculatePSTime(const ParticleSystem* psTarget) const {
 }
 
 GameObject* EffectCtrl::TakeAndPlace(Transform* trsParent, const std::string& particleName, const Vector3& pos) {
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
-    GameObject* go = pools ? pools->GetTarget(particleName) : nullptr;
+    GameObject* go = EasyPoolMgr::TryTake(particleName);
     if (!go) {
         Log::Warning("EffectCtrl: no " + particleName + " effect to play (no such pool)");
         return nullptr;
@@ -57,8 +56,7 @@ void EffectCtrl::RecycleAfter(GameObject* go, const std::string& particleName, f
         .AppendCallback([ref, particleName] {
             GameObject* obj = ref.Get();
             if (!obj) return;
-            if (EasyPoolMgr* pools = EasyPoolMgr::I.Get()) pools->PutTarget(particleName, obj);
-            else engine::Destroy(obj);
+            EasyPoolMgr::Return(particleName, obj);
         })
         .SetId(RecycleId(go))
         .SetTarget(go);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/math/Math.h"
 #include "game/props/BhvParticlesCtrl.h"
 #include "services/pool/PoolFactory.h"
@@ -15,9 +16,7 @@ class EffectManager : public engine::Component {
 public:
     static constexpr const char* kTemplateRoot = "sfx";
     // The manager of the scene; empty once it is destroyed.
-    static inline engine::Ref<EffectManager> Instace;
-
-    std::string TypeName() const override { return "EffectManager"; }
+    static inline engine::InstanceSlot<EffectManager> Instace;
 
     std::unique_ptr<PoolFactory> poolFactory;
     std::unordered_map<std::string, engine::Ref<BhvEasyPool>> pools;

@@ -17,6 +17,7 @@
 #include "game/level/GameCtrl.h"
 #include "game/level/GameData.h"
 #include "game/level/NodeRecordCtrl.h"
+#include "game/level/PathFlight.h"
 #include "game/level/Theme.h"
 #include "game/props/BarrierFragileItem.h"
 #include "game/props/BarrierItemCtrl.h"
@@ -60,20 +61,9 @@ constexpr float kBurstTime = 0.45f;
 constexpr float kPassLvAmnTime = 2.7f;
 constexpr float kShowerLaunchGap = 0.1f;
 
-EasyPoolMgr* Pools() { return EasyPoolMgr::I.Get(); }
+GameObject* FromPool(const char* kind) { return EasyPoolMgr::Take(kind, {}); }
 
-GameObject* FromPool(const char* kind) {
-    EasyPoolMgr* pools = Pools();
-    GameObject* g = pools ? pools->GetTarget(kind) : nullptr;
-    if (!g) engine::Log::Warning(std::string("no object from the pool ") + kind);
-    return g;
-}
-
-void ToPool(const char* kind, GameObject* g) {
-    if (!g) return;
-    if (EasyPoolMgr* pools = Pools()) pools->PutTarget(kind, g);
-    else engine::Destroy(g);
-}
+void ToPool(const char* kind, GameObject* g) { EasyPoolMgr::Return(kind, g); }
 
 // The celebration window through the scene's window manager.
 void OpenPassLvAmn() {
@@ -222,7 +212,7 @@ void GameCtrl::HandleProp_bombCircle(engine::Component* monoCtrl, BombItem* bomb
         else engine::Log::Info("HandleProp_bombCircle: no fruit on the board, nothing thrown");
         GlobalEvent::Dispatcher(GlobalEvents::UIProp_BombCircle_PS, false);
         if (bombItem) PropCtrl::I().RecycleProp(bombItem);
-        DataManager::Instance().PropDirty(E_PropType::Bomb_Circle, 1);
+        DataManager::I().PropDirty(E_PropType::Bomb_Circle, 1);
         return;
     }
     NodeRecordCtrl& nodes = NodeRecordCtrl::I();
@@ -336,7 +326,7 @@ engine::Routine GameCtrl::HandleProp_rainbow() {
     if (n == 0) {
         // An empty board: the effect ends as usual, and the prop is not used up.
         engine::Log::Info("HandleProp_rainbow: no fruit on the board, nothing cleared");
-        DataManager::Instance().PropDirty(E_PropType::Rainbow, 1);
+        DataManager::I().PropDirty(E_PropType::Rainbow, 1);
     }
     Vector3 start(0, 0, 0);
     if (!HudToWorld(nodes.goPropRainbow.Get(), start)) {
@@ -351,13 +341,17 @@ engine::Routine GameCtrl::HandleProp_rainbow() {
         const Ref<GameObject> fruit = (*targets)[*k];
         ++*k;
         const Vector3 end = fruit ? fruit->transform()->position() : start;
-        const Vector3 path[] = {start, SwingPoint(start, end), end};
-        const float duration = CalculateTotalLength(path) / kTrailSpeed;
-        auto land = [targets, k, fruit] {
+        PathFlight flight;
+        flight.pool = E_EasyPollType::Particle_Trail;
+        if (GameObject* root = nodes.themeRoot.Get()) flight.parent = root->transform();
+        flight.startAt = start;
+        flight.path = {start, SwingPoint(start, end), end};
+        flight.duration = CalculateTotalLength(flight.path) / kTrailSpeed;
+        flight.arrived = [targets, k, fruit] {
             if (GameObject* g = fruit.Get()) {
                 GameObject* container = NodeRecordCtrl::I().fruitContainer.Get();
                 auto* item = g->GetComponent<FruitItem>();
-                EffectCtrl::Instance().PlayWithColorAndAutoRecycle(container ? container->transform() : nullptr,
+                EffectCtrl::I().PlayWithColorAndAutoRecycle(container ? container->transform() : nullptr,
                                                                    E_EasyPollType::FruitItemBomb, g->transform()->position(),
                                                                    kBurstTime, item ? item->curC : engine::Color::White());
                 FruitItemCtrl::I().PutTarget(g);
@@ -366,20 +360,7 @@ engine::Routine GameCtrl::HandleProp_rainbow() {
             if (it != targets->end()) targets->erase(it);
             --*k;
         };
-        GameObject* trail = FromPool(E_EasyPollType::Particle_Trail);
-        if (!trail) {
-            engine::Tweens::DelayedCall(duration, land);
-            continue;
-        }
-        if (GameObject* root = nodes.themeRoot.Get()) trail->transform()->SetParent(root->transform());
-        trail->transform()->SetPosition(start);
-        Ref<GameObject> trailRef(trail);
-        engine::DOPath(trail->transform(), std::span<const Vector3>(path), duration, engine::PathType::CatmullRom,
-                       engine::PathMode::Full3D, 10)
-            .OnComplete([land, trailRef] {
-                land();
-                ToPool(E_EasyPollType::Particle_Trail, trailRef.Get());
-            });
+        FlyAlongPath(FromPool(E_EasyPollType::Particle_Trail), std::move(flight));
     }
     co_await engine::Wait(kRainbowTail);
     CheckGenerateFruitItem();
@@ -417,30 +398,21 @@ engine::Routine GameCtrl::GenerateBombsAfterPassLv() {
         if (!fruit) continue;
         const Vector3 from(-2, h, 0);
         const Vector3 end = fruit->transform()->position() + Vector3(0, 0.5f, 0);
-        const Vector3 path[] = {from, SwingPoint(from, end), end};
-        const float flight = CalculateTotalLength(path) / kTrailSpeed;
-        shortest = std::min(shortest, flight);
+        PathFlight flight;
+        flight.pool = E_EasyPollType::Particle_Trail;
+        if (GameObject* root = nodes.themeRoot.Get()) flight.parent = root->transform();
+        flight.startAt = {0, h, 0};
+        flight.path = {from, SwingPoint(from, end), end};
+        flight.duration = CalculateTotalLength(flight.path) / kTrailSpeed;
+        shortest = std::min(shortest, flight.duration);
         launched = true;
         // A bomb for the board it was launched over only: the level may be reset meanwhile.
-        auto land = [this, end, level] {
+        flight.arrived = [this, end, level] {
             AudioManager::Instance()->Play(E_AudioType::OverLight, 1.f, false);
             if (PropCtrl::I().mLevelSerial != level) return;
             GeneratePropByType(MyRandom::Range(0.f, 1.f) < 0.5f ? E_PropType::Bomb_line : E_PropType::Bomb_list, end);
         };
-        GameObject* trail = FromPool(E_EasyPollType::Particle_Trail);
-        if (trail) {
-            if (GameObject* root = nodes.themeRoot.Get()) trail->transform()->SetParent(root->transform());
-            trail->transform()->SetPosition({0, h, 0});
-            Ref<GameObject> trailRef(trail);
-            engine::DOPath(trail->transform(), std::span<const Vector3>(path), flight, engine::PathType::CatmullRom,
-                           engine::PathMode::Full3D, 10)
-                .OnComplete([land, trailRef] {
-                    ToPool(E_EasyPollType::Particle_Trail, trailRef.Get());
-                    land();
-                });
-        } else {
-            engine::Tweens::DelayedCall(flight, land);
-        }
+        FlyAlongPath(FromPool(E_EasyPollType::Particle_Trail), std::move(flight));
         AudioManager::Instance()->Play(E_AudioType::LightFly, 1.f, false);
         co_await engine::Wait(kShowerLaunchGap);
     }

@@ -46,7 +46,5 @@ void MsgTip::Msg(const std::string& msg) {
 
 void MsgTip::Hide() {
     isShow = false;
-    EasyPoolMgr* pools = mPoolName.empty() ? nullptr : EasyPoolMgr::I.Get();
-    if (pools && pools->FindPool(mPoolName)) pools->PutTarget(mPoolName, gameObject());
-    else gameObject()->SetActive(false);
+    if (mPoolName.empty() || !EasyPoolMgr::ReturnIfPooled(mPoolName, gameObject())) gameObject()->SetActive(false);
 }

@@ -21,7 +21,6 @@ public:
     // Copies find their own text (the original's belongs to the original).
     MsgTip(const MsgTip& other) : Component(other) {}
     JJ_COPYABLE(MsgTip)
-    std::string TypeName() const override { return "MsgTip"; }
 
     engine::Ref<engine::Text> txtInfo;  // the first text under the tip when not set
     bool isShow = false;

@@ -54,7 +54,6 @@ void ParabolaBomb::Update() {
     mIsParabola = false;
     auto call = std::move(mCall);
     mCall = nullptr;
-    if (EasyPoolMgr* mgr = EasyPoolMgr::I.Get()) mgr->PutTarget(E_EasyPollType::PropItemBombCircle, gameObject());
-    else engine::Destroy(gameObject());
+    EasyPoolMgr::Return(E_EasyPollType::PropItemBombCircle, gameObject());
     if (call) call();
 }

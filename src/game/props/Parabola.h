@@ -11,7 +11,6 @@
 class Parabola : public engine::Component {
 public:
     JJ_COPYABLE(Parabola)
-    std::string TypeName() const override { return "Parabola"; }
 
     engine::Vector3 dir_begin{0, 0, 0};
     bool mIsParabola = false;
@@ -40,6 +39,5 @@ protected:
 class ParabolaBomb : public Parabola {
 public:
     JJ_COPYABLE(ParabolaBomb)
-    std::string TypeName() const override { return "ParabolaBomb"; }
     void Update() override;
 };

@@ -59,8 +59,7 @@ GameObject* PropCtrl::GeneratePropByType(E_PropType propType) {
     AudioManager::Instance()->Play(E_AudioType::SynthesisBomb, 1.f, false);
     const char* pool = PoolOf(propType);
     if (!pool) return nullptr;
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
-    GameObject* g = pools ? pools->GetTarget(pool) : nullptr;
+    GameObject* g = EasyPoolMgr::TryTake(pool);
     if (!g) return nullptr;
     if (auto* prop = g->GetComponent<PropItem>()) {
         prop->SetIsDie(false);
@@ -127,8 +126,7 @@ void PropCtrl::Unlist(GameObject* g) {
 void PropCtrl::RecyclePropByType(const std::string& poolType, GameObject* goTarget) {
     if (!goTarget) return;
     Unlist(goTarget);
-    if (EasyPoolMgr* pools = EasyPoolMgr::I.Get()) pools->PutTarget(poolType, goTarget);
-    else engine::Destroy(goTarget);
+    EasyPoolMgr::Return(poolType, goTarget);
     --propNum;
 }
 
@@ -144,6 +142,5 @@ void PropCtrl::RecycleProp(PropItem* propItem) {
     }
     propItem->SetIsDie(false);
     if (!pool) return;
-    if (EasyPoolMgr* pools = EasyPoolMgr::I.Get()) pools->PutTarget(pool, g);
-    else engine::Destroy(g);
+    EasyPoolMgr::Return(pool, g);
 }

@@ -14,7 +14,6 @@ class PropItem;
 
 class PropCtrl : public VellUtils::Singleton<PropCtrl> {
 public:
-    static PropCtrl& I() { return Instance(); }
 
     using PropList = std::vector<engine::Ref<engine::GameObject>>;
 

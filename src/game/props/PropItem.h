@@ -11,7 +11,6 @@
 class PropItem : public engine::Component {
 public:
     JJ_COPYABLE(PropItem)
-    std::string TypeName() const override { return "PropItem"; }
 
     E_PropType propType = E_PropType::Bomb_line;
     // Seconds between the trigger and the effect's callback.

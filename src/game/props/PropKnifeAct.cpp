@@ -88,8 +88,7 @@ void PropKnifeAct::Act() {
 void PropKnifeAct::End() {
     GlobalEvent::Dispatcher(GlobalEvents::UIProp_Knife_PS, false);
     for (engine::TrailRenderer* trail : gameObject()->GetComponentsInChildren<engine::TrailRenderer>(true)) trail->Clear();
-    if (EasyPoolMgr* pools = EasyPoolMgr::I.Get()) pools->PutTarget(E_EasyPollType::PropKnifeActItem, gameObject());
-    else engine::Destroy(gameObject());
+    EasyPoolMgr::Return(E_EasyPollType::PropKnifeActItem, gameObject());
 }
 
 void PropKnifeAct::OnTriggerEnter2D(engine::Collider2D& other) {

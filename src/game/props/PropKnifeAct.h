@@ -12,7 +12,6 @@
 class PropKnifeAct : public engine::Component, public engine::ContactListener2D {
 public:
     JJ_COPYABLE(PropKnifeAct)
-    std::string TypeName() const override { return "PropKnifeAct"; }
 
     // Knife speed along the path's straight segments, units per second.
     static constexpr float kSpeed = 9.6f;

@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "game/props/MsgTip.h"
 #include "services/pool/E_EasyPollType.h"
 #include "services/pool/EasyPoolMgr.h"
@@ -15,12 +16,11 @@ MsgTip* TipManager::ShowMsg(const std::string& msg) {
         Log::Warning("TipManager: no tip root to show \"" + msg + "\" under");
         return nullptr;
     }
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
-    GameObject* go = pools ? pools->GetTarget(E_EasyPollType::UIMsgTip) : nullptr;
+    GameObject* go = EasyPoolMgr::TryTake(E_EasyPollType::UIMsgTip);
     MsgTip* tip = go ? go->GetComponent<MsgTip>() : nullptr;
     if (!tip) {
         Log::Warning("TipManager: no UIMsgTip to show \"" + msg + "\"");
-        if (go) pools->PutTarget(E_EasyPollType::UIMsgTip, go);
+        EasyPoolMgr::Return(E_EasyPollType::UIMsgTip, go);
         return nullptr;
     }
     go->transform()->SetParent(root, false);
@@ -30,5 +30,6 @@ MsgTip* TipManager::ShowMsg(const std::string& msg) {
 }
 
 void TipManager::Connect() {
-    DataManager::showTip = [](const std::string& msg) { TipManager::Instance().ShowMsg(msg); };
+    engine::OnProcessReset([] { DataManager::showTip = nullptr; });
+    DataManager::showTip = [](const std::string& msg) { TipManager::I().ShowMsg(msg); };
 }

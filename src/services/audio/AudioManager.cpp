@@ -6,12 +6,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/Prefs.h"
 #include "services/audio/AudioSourceCtrl.h"
 
 using namespace engine;
 
 namespace {
+
+// The mute flag outlives the scene: a reset of the process clears it.
+void MuteAll(bool mute) {
+    engine::OnProcessReset([] { AudioSourceCtrl::IsMuteAll = false; });
+    AudioSourceCtrl::IsMuteAll = mute;
+}
 constexpr std::string_view kGd = "gd_";
 bool HasGd(std::string_view name) { return name.find(kGd) != std::string_view::npos; }
 }  // namespace
@@ -32,7 +39,7 @@ void AudioManager::Awake() {
     bgm->SetLoop(true);
     curAudioBGM = bgm;
 
-    AudioSourceCtrl::IsMuteAll = !canPlaySound;
+    MuteAll(!canPlaySound);
 }
 
 std::shared_ptr<const AudioClip> AudioManager::LoadSE(std::string_view fileName) {
@@ -160,7 +167,7 @@ void AudioManager::DelayPlayAtPoint(float delayTime, std::string_view fileName, 
 void AudioManager::SetSoundOpen(bool open) {
     canPlaySound = open;
     Prefs::SetInt(kSoundKey, open ? 1 : 0);
-    AudioSourceCtrl::IsMuteAll = !open;
+    MuteAll(!open);
     // Over a copy: a component told to mute may switch objects off, which edits the list.
     const std::vector<AudioSourceCtrl*> listeners = AudioSourceCtrl::onSoundSettings;
     for (AudioSourceCtrl* ctrl : listeners) {

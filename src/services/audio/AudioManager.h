@@ -23,8 +23,6 @@ public:
     // How long a change of volumeBGM takes to reach the music.
     static constexpr float kVolumeEaseTime = 0.1f;
 
-    std::string TypeName() const override { return "AudioManager"; }
-
     engine::Ref<engine::AudioSource> curAudioSE;   // effects, not looping
     engine::Ref<engine::AudioSource> curAudioBGM;  // music, looping
     std::shared_ptr<const engine::AudioClip> audioClip;  // the last sound loaded

@@ -23,7 +23,6 @@ public:
           autoPlay(other.autoPlay),
           randomPitch(other.randomPitch) {}
     JJ_COPYABLE(AudioSourceCtrl)
-    std::string TypeName() const override { return "AudioSourceCtrl"; }
 
     // The object's source; found on the object when not set.
     engine::Ref<engine::AudioSource> audioSource;

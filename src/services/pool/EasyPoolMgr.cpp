@@ -57,3 +57,32 @@ void EasyPoolMgr::PutAll(const std::string& type, GameObject* target) {
         else Destroy(g);
     }
 }
+
+GameObject* EasyPoolMgr::TryTake(const std::string& type) {
+    EasyPoolMgr* mgr = I.Get();
+    return mgr ? mgr->GetTarget(type) : nullptr;
+}
+
+GameObject* EasyPoolMgr::Take(const std::string& type, std::string_view who, LogLevel level) {
+    GameObject* g = TryTake(type);
+    if (!g) {
+        std::string line(who);
+        line += line.empty() ? "no object from the pool " : ": no object from the pool ";
+        line += type;
+        Log::Write(level, line);
+    }
+    return g;
+}
+
+void EasyPoolMgr::Return(const std::string& type, GameObject* target) {
+    if (!target) return;
+    if (EasyPoolMgr* mgr = I.Get()) mgr->PutTarget(type, target);
+    else Destroy(target);
+}
+
+bool EasyPoolMgr::ReturnIfPooled(const std::string& type, GameObject* target) {
+    EasyPoolMgr* mgr = I.Get();
+    if (!target || !mgr || !mgr->FindPool(type)) return false;
+    mgr->PutTarget(type, target);
+    return true;
+}

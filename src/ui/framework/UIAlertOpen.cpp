@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -27,13 +28,16 @@ void UIAlertOpen::Awake() {
     canvasGroup = t->GetChild(1)->gameObject()->GetComponent<engine::CanvasGroup>();
     if (!imgBg) engine::Log::Error("UIAlertOpen: no backdrop image on the first child of " + gameObject()->name());
     if (!canvasGroup) engine::Log::Error("UIAlertOpen: no canvas group on the container of " + gameObject()->name());
-    AmnCommon::Instance().RecordInitLocalScale(trsContainer.Get());
+    AmnCommon::I().RecordInitLocalScale(trsContainer.Get());
 }
 
 void UIAlertOpen::Open(int inOpenType) {
     UIManager* manager = UIManager::Instance.Get();
     if (manager) manager->RefreshDialogNums();
-    if (IsShowNativeAd) ++mNavativeAdDialogNums;
+    if (IsShowNativeAd) {
+        engine::OnProcessReset([] { mNavativeAdDialogNums = 0; });
+        ++mNavativeAdDialogNums;
+    }
     const std::string& name = gameObject()->name();
     engine::Log::Info("transform.name = " + name);
     if (manager && manager->dialogNums > 1) engine::Log::Info("transform.name  22222222222222222222222 = " + name);
@@ -41,7 +45,7 @@ void UIAlertOpen::Open(int inOpenType) {
     mOpenType = inOpenType;
     if (mOpenType != 0) return;
 
-    AmnCommon& amn = AmnCommon::Instance();
+    AmnCommon& amn = AmnCommon::I();
     if (engine::CanvasGroup* cg = canvasGroup.Get()) cg->SetAlpha(1);
     if (engine::Image* bg = imgBg.Get()) StartRoutine(amn.FadeImage(bg, 0, kBgAlpha, 0.35f, Ease::OutBack, kDelay));
     if (engine::Transform* c = trsContainer.Get()) {
@@ -53,7 +57,7 @@ void UIAlertOpen::Close(std::function<void()> call) {
     if (IsShowNativeAd) --mNavativeAdDialogNums;
     if (UIManager* manager = UIManager::Instance.Get()) manager->LockUserTouch(0.2f);
 
-    AmnCommon& amn = AmnCommon::Instance();
+    AmnCommon& amn = AmnCommon::I();
     if (engine::Image* bg = imgBg.Get()) StartRoutine(amn.FadeImage(bg, kBgAlpha, 0, 0.35f, Ease::InBack, kDelay));
     auto ended = [call = std::move(call)] {
         if (call) call();

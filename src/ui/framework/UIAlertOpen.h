@@ -37,7 +37,6 @@ public:
     void Close(std::function<void()> call = {});
 
     void Awake() override;
-    std::string TypeName() const override { return "UIAlertOpen"; }
 
     static constexpr float kBgAlpha = 0.6f;
 };

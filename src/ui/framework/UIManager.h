@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 class Toggle;
@@ -42,7 +43,7 @@ public:
 
     // The manager of the current scene: set when a manager is created (the newest wins); reads
     // empty once that manager is destroyed.
-    static inline engine::Ref<UIManager> Instance;
+    static inline engine::InstanceSlot<UIManager> Instance;
 
     // ---- set on the scene object ----
     // Hide every child not in mEnterList when the manager is created.
@@ -121,7 +122,6 @@ public:
     void RefreshClickDelay();
 
     void Awake() override;
-    std::string TypeName() const override { return "UIManager"; }
 
 private:
     // A copy of templ as the manager's last child, reset and laid out to fill the manager.

@@ -95,7 +95,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    std::string TypeName() const override { return "UIPopAnimate"; }
 
 private:
     // The content's opening and closing tweens, from the start pose set here.

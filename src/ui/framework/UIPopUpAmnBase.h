@@ -9,5 +9,4 @@ public:
     UIPopUpAmnBase() = default;
     virtual void OpenAfter() {}
     virtual void CloseAfter() {}
-    std::string TypeName() const override { return "UIPopUpAmnBase"; }
 };

@@ -24,5 +24,4 @@ public:
 
     virtual void Open() {}
     virtual void Close() {}
-    std::string TypeName() const override { return "UIPopUpMove"; }
 };

@@ -11,8 +11,6 @@
 
 class InputPhoneVibrate : public engine::Component {
 public:
-    std::string TypeName() const override { return "InputPhoneVibrate"; }
-
     float distance = 1;
     float old_x = 0;
     float new_x = 0;

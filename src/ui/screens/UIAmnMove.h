@@ -9,7 +9,6 @@
 class UIAmnMove : public engine::Component {
 public:
     JJ_COPYABLE(UIAmnMove)
-    std::string TypeName() const override { return "UIAmnMove"; }
 
     // Only 0 (drift right) moves.
     std::int32_t type = 0;

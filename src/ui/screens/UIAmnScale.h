@@ -11,7 +11,6 @@
 class UIAmnScale : public engine::Component {
 public:
     JJ_COPYABLE(UIAmnScale)
-    std::string TypeName() const override { return "UIAmnScale"; }
 
     // 0: two beats; 1: beats with a turn and a move to each side.
     std::int32_t scaleType = 0;

@@ -10,7 +10,6 @@
 class UIBhvAmn : public engine::Component {
 public:
     JJ_COPYABLE(UIBhvAmn)
-    std::string TypeName() const override { return "UIBhvAmn"; }
 
     std::vector<UIBhvAmnItem> bhvItemArr;
     std::function<void()> callback;

@@ -29,7 +29,6 @@ struct AniData {
 class UIFrameAnimate : public engine::Component {
 public:
     JJ_COPYABLE(UIFrameAnimate)
-    std::string TypeName() const override { return "UIFrameAnimate"; }
 
     std::vector<AniData> aniDataList;
     float timer = 0.f;

@@ -27,7 +27,7 @@ using VellEvents::GlobalEvents;
 namespace {
 
 void PlaySound(const char* name) {
-    if (AudioManager* audio = App::AudioManager()) audio->Play(name, 1.f, false);
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(name, 1.f, false);
 }
 
 void SetActive(const Ref<GameObject>& go, bool on) {
@@ -43,14 +43,14 @@ void SetPropBusy(const Ref<GameObject>& go, bool busy) {
 }  // namespace
 
 void UIGame::Awake() {
-    ::NodeRecordCtrl& nodes = App::NodeRecordCtrl();
+    ::NodeRecordCtrl& nodes = NodeRecordCtrl::I();
     nodes.canvasGame = cvs;
     nodes.uiCupRoot = trsCupRoot;
     nodes.mainCam = mainCamera;
     nodes.effectTopRoot = effectTopRoot;
     nodes.goPropRainbow = goPropRainbow;
     nodes.goPropBomb = goPropBomb;
-    if (GameObject* top = effectTopRoot.Get()) App::TipManager().trsRoot = top->transform();
+    if (GameObject* top = effectTopRoot.Get()) TipManager::I().trsRoot = top->transform();
     App::Init();
 }
 
@@ -75,7 +75,7 @@ void UIGame::OnDisable() {
 }
 
 void UIGame::Start() {
-    if (AudioManager* audio = App::AudioManager()) audio->PlayBGM(E_AudioType::BGM, 1.f, false, 0.5f);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(E_AudioType::BGM, 1.f, false, 0.5f);
     EnableKnifePs(false);
     EnableRainbowPs(false);
     InitGame();
@@ -84,13 +84,13 @@ void UIGame::Start() {
 }
 
 void UIGame::InitGame() {
-    ::GameCtrl& game = App::GameCtrl();
-    game.InitGame(App::GameData().lv);
-    App::ThemeCtrl().LoadTheme(game.themeIndex);
+    ::GameCtrl& game = GameCtrl::I();
+    game.InitGame(GameData::I().lv);
+    ThemeCtrl::I().LoadTheme(game.themeIndex);
     StartRoutine(game.InitAllFruits());
     game.InitAllCups();
     InitTaskProgress();
-    Log::Info("Level " + std::to_string(App::GameData().lv + 1) + " starts in theme " +
+    Log::Info("Level " + std::to_string(GameData::I().lv + 1) + " starts in theme " +
               std::to_string(game.themeIndex));
     OpenTaskTip();
 }
@@ -119,15 +119,15 @@ void UIGame::RefreshPropData() {
                                              E_PropType::Knife};
     for (int i = 0; i < 4; ++i) {
         if (Text* t = txtPropArr[static_cast<std::size_t>(i)].Get())
-            t->SetText(std::to_string(App::DataManager().GetPropNumByType(kOrder[i])));
+            t->SetText(std::to_string(DataManager::I().GetPropNumByType(kOrder[i])));
     }
 }
 
 void UIGame::OnBtnClick(GameObject* trsTarget) {
     if (!trsTarget) return;
-    ::GameCtrl& game = App::GameCtrl();
+    ::GameCtrl& game = GameCtrl::I();
     if (game.isTaskComplete) return;
-    ::DataManager& data = App::DataManager();
+    ::DataManager& data = DataManager::I();
     const std::string& btn = trsTarget->name();
     const char* sound = nullptr;
     if (btn == "btnPosition") {
@@ -185,7 +185,7 @@ void UIGame::EnableBombCircle(bool isEnable) {
 }
 
 void UIGame::DataScoreDirty(int starIndex) {
-    if (Image* bar = imgScorePg.Get()) DOFillAmount(bar, App::GameData().scorePg, 0.5f);
+    if (Image* bar = imgScorePg.Get()) DOFillAmount(bar, GameData::I().scorePg, 0.5f);
     if (starIndex == -1) return;
     GameObject* root = trsScoreStarRoot.Get();
     if (!root || starIndex < 0 || starIndex >= root->transform()->childCount()) {
@@ -202,7 +202,7 @@ void UIGame::DataScoreDirty(int starIndex) {
     amn->Act([markRef] {
         GameObject* m = markRef.Get();
         if (!m) return;
-        App::EffectCtrl().PlayAndAutoRecycle(m->transform(), E_EasyPollType::Particle_StarCircle,
+        EffectCtrl::I().PlayAndAutoRecycle(m->transform(), E_EasyPollType::Particle_StarCircle,
                                              m->transform()->position());
     });
 }
@@ -222,5 +222,5 @@ void UIGame::EditorBtnPop() { OpenTaskTip(); }
 void UIGame::EditorPassLv() { Handle_ShowPassLvPopUp(); }
 
 void UIGame::EditorGenerateBombs() {
-    if (Theme* theme = App::NodeRecordCtrl().theme.Get()) theme->StartRoutine(App::GameCtrl().GenerateBombsAfterPassLv());
+    if (Theme* theme = NodeRecordCtrl::I().theme.Get()) theme->StartRoutine(GameCtrl::I().GenerateBombsAfterPassLv());
 }

@@ -15,8 +15,6 @@
 
 class UIGame : public engine::Component, public IUIBtnClickHandler {
 public:
-    std::string TypeName() const override { return "UIGame"; }
-
     engine::Ref<engine::GameObject> trsCupRoot;
     engine::Ref<engine::Canvas> cvs;
     engine::Ref<engine::Camera> mainCamera;

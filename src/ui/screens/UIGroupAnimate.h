@@ -18,7 +18,6 @@ class Transform;
 class UIGroupAnimate : public engine::Component {
 public:
     JJ_COPYABLE(UIGroupAnimate)
-    std::string TypeName() const override { return "UIGroupAnimate"; }
 
     enum class AnimateType : std::int32_t {
         Fade = 0,

@@ -14,7 +14,6 @@ class CanvasGroup;
 class UIGroupFade : public engine::Component {
 public:
     JJ_COPYABLE(UIGroupFade)
-    std::string TypeName() const override { return "UIGroupFade"; }
 
     float fadeIn = 0.f;
     float fadeWait = 2.f;

@@ -15,7 +15,6 @@ class Transform;
 class UIHanderMove : public engine::Component {
 public:
     JJ_COPYABLE(UIHanderMove)
-    std::string TypeName() const override { return "UIHanderMove"; }
 
     engine::Ref<engine::Transform> trsHander;
     engine::Ref<engine::Transform> trsCircle;

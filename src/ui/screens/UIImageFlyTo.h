@@ -26,8 +26,6 @@ public:
 
     using EmitCallback = std::function<void(engine::GameObject* image, int index, int count)>;
 
-    std::string TypeName() const override { return "UIImageFlyTo"; }
-
     // The pool on the same object; looked up when the component is created (and again at a burst
     // if it was added later).
     engine::Ref<BhvEasyPool> bhvEasyPool;

@@ -16,8 +16,6 @@
 
 class UILoading : public engine::Component {
 public:
-    std::string TypeName() const override { return "UILoading"; }
-
     static constexpr const char* kGameScene = "UIGame";
     static constexpr const char* kAgreeKey = "agree";
     static constexpr const char* kSinginKey = "Singin";

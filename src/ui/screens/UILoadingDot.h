@@ -7,8 +7,6 @@
 
 class UILoadingDot : public engine::Component {
 public:
-    std::string TypeName() const override { return "UILoadingDot"; }
-
     static constexpr float kStepSeconds = 0.01f;
     static constexpr float kPauseSeconds = 0.25f;
 

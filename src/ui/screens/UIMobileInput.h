@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/math/Math.h"
 
 class UIJoystick;
@@ -13,10 +14,9 @@ class UIPressButton;
 class UIMobileInput : public engine::Component {
 public:
     JJ_COPYABLE(UIMobileInput)
-    std::string TypeName() const override { return "UIMobileInput"; }
 
     // The last one created.
-    static inline engine::Ref<UIMobileInput> Instance;
+    static inline engine::InstanceSlot<UIMobileInput> Instance;
     static inline bool IsAccelerate = false;
     static inline bool IsMoving = false;
     // Kept while the stick is let go, so a mover can coast in the last direction.

@@ -9,8 +9,6 @@
 
 class UIPassLvAmn : public engine::Component, public IUIWindow {
 public:
-    std::string TypeName() const override { return "UIPassLvAmn"; }
-
     static constexpr const char* kState = "passLvAmn";
 
     engine::Ref<engine::ParticleSystem> psTop;

@@ -7,10 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/tween/Tween.h"
-#include "game/level/App.h"
+#include "game/level/GameCtrl.h"
+#include "game/level/GameData.h"
 #include "game/props/BhvParticle.h"
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
+#include "services/audio/AudioManager.h"
 #include "services/audio/E_AudioType.h"
 #include "ui/framework/UIPopAnimate.h"
 #include "ui/screens/UIBhvAmn.h"
@@ -19,12 +21,12 @@ using namespace engine;
 
 namespace {
 void PlaySound(const char* name) {
-    if (AudioManager* audio = App::AudioManager()) audio->Play(name, 1.f, false);
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(name, 1.f, false);
 }
 }  // namespace
 
 std::int32_t UIPassLvPopUp::StarsForScore(std::int32_t score) {
-    const auto& stage = App::GameData().scoreStage;
+    const auto& stage = GameData::I().scoreStage;
     if (score >= stage[2]) return 3;
     if (score < stage[1]) return 1;
     return 2;
@@ -36,12 +38,12 @@ void UIPassLvPopUp::Open() {
     closing_ = false;
     if (auto* pop = gameObject()->GetComponent<UIPopAnimate>()) pop->OnPlayAnimationIn();
     Init();
-    App::GameCtrl().Reset();
+    GameCtrl::I().Reset();
 }
 
 void UIPassLvPopUp::Init() {
     if (Text* t = txtScore.Get()) t->SetText("0");
-    const std::int32_t score = App::GameData().mScore;
+    const std::int32_t score = GameData::I().mScore;
     // A re-opening starts both sequences over.
     if (countUp_) StopRoutine(countUp_);
     if (starShow_) StopRoutine(starShow_);
@@ -106,7 +108,7 @@ void UIPassLvPopUp::Close() {
     // A second press while the popup is already leaving must not skip a level.
     if (pop && closing_) return;
     closing_ = true;
-    App::GameData().NextLv();
+    GameData::I().NextLv();
     if (!closeAction_) {
         closeAction_ = [] { VellEvents::GlobalEvent::Dispatcher(VellEvents::GlobalEvents::Game_Start); };
     }

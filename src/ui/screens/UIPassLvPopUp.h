@@ -13,7 +13,6 @@
 class UIPassLvPopUp : public engine::Component, public IUIBtnClickHandler {
 public:
     JJ_COPYABLE(UIPassLvPopUp)
-    std::string TypeName() const override { return "UIPassLvPopUp"; }
 
     // Child 2k: star k (with a UIBhvAmn); child 2k + 1: its particle player.
     engine::Ref<engine::GameObject> trsStarShowRoot;

@@ -11,8 +11,6 @@
 
 class UIPopPrivacyWindow : public engine::Component {
 public:
-    std::string TypeName() const override { return "UIPopPrivacyWindow"; }
-
     static void SetPrivacyPolicyURL(std::string url);
     static void SetUserAgreementURL(std::string url);
     static const std::string& PrivacyPolicyURL();

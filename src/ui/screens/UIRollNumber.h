@@ -17,7 +17,6 @@ public:
     // A copy finds its own text (the original's label belongs to the original).
     UIRollNumber(const UIRollNumber& other);
     JJ_COPYABLE(UIRollNumber)
-    std::string TypeName() const override { return "UIRollNumber"; }
 
     // Where the number is written; the text on the same object when not set.
     engine::Ref<engine::Text> textLabel;

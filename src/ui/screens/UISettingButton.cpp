@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Prefs.h"
-#include "game/level/App.h"
+#include "services/audio/AudioManager.h"
 #include "services/audio/E_AudioType.h"
 #include "ui/widgets/UIAtlasFrame.h"
 
@@ -15,27 +15,27 @@ void ShowState(const Ref<Button>& btn, bool on) {
     }
 }
 void Click() {
-    if (AudioManager* audio = App::AudioManager()) audio->Play(E_AudioType::Click, 1.f, false);
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(E_AudioType::Click, 1.f, false);
 }
 }  // namespace
 
 bool UISettingButton::musicState() const {
-    const AudioManager* audio = App::AudioManager();
+    const AudioManager* audio = AudioManager::Instance();
     return audio && audio->canPlayMusic;
 }
 
 bool UISettingButton::soundState() const {
-    const AudioManager* audio = App::AudioManager();
+    const AudioManager* audio = AudioManager::Instance();
     return audio && audio->canPlaySound;
 }
 
 void UISettingButton::SetMusicState(bool value) {
-    if (AudioManager* audio = App::AudioManager()) audio->SetMusicOpen(value, true);
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetMusicOpen(value, true);
     ShowState(mToggleMusic, value);
 }
 
 void UISettingButton::SetSoundState(bool value) {
-    if (AudioManager* audio = App::AudioManager()) audio->SetSoundOpen(value);
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetSoundOpen(value);
     ShowState(mToggleSound, value);
 }
 

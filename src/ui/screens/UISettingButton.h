@@ -6,8 +6,6 @@
 
 class UISettingButton : public engine::Component {
 public:
-    std::string TypeName() const override { return "UISettingButton"; }
-
     engine::Ref<engine::Button> mToggleMusic;
     engine::Ref<engine::Button> mToggleSound;
     // No behaviour.

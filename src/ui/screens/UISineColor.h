@@ -12,7 +12,6 @@ class Graphic;
 class UISineColor : public SineBase {
 public:
     JJ_COPYABLE(UISineColor)
-    std::string TypeName() const override { return "UISineColor"; }
 
     engine::Color targetColor = engine::Color::Red();
     engine::Color currentColor = engine::Color::White();

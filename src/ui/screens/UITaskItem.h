@@ -8,7 +8,6 @@
 class UITaskItem : public engine::Component {
 public:
     JJ_COPYABLE(UITaskItem)
-    std::string TypeName() const override { return "UITaskItem"; }
 
     engine::Ref<UIAtlasFrame> uIAtlasFrame;
     engine::Ref<engine::Text> txtFruitNum;

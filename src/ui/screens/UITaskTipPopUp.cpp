@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/tween/TweenShortcuts.h"
-#include "game/level/App.h"
+#include "game/level/GameCtrl.h"
+#include "game/level/NodeRecordCtrl.h"
 #include "game/level/UICupItem.h"
+#include "services/audio/AudioManager.h"
 #include "services/audio/E_AudioType.h"
 #include "ui/framework/UIPopAnimate.h"
 #include "ui/screens/UITaskItem.h"
@@ -17,11 +19,11 @@ using namespace engine;
 void UITaskTipPopUp::Open() {
     if (auto* pop = gameObject()->GetComponent<UIPopAnimate>()) pop->OnPlayAnimationIn();
     Init();
-    if (AudioManager* audio = App::AudioManager()) audio->Play(E_AudioType::PopUp, 1.f, false);
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(E_AudioType::PopUp, 1.f, false);
 }
 
 void UITaskTipPopUp::Init() {
-    ::GameCtrl& game = App::GameCtrl();
+    ::GameCtrl& game = GameCtrl::I();
     GameObject* root = trsTaskRoot.Get();
     const int n = game.GetTaskCount();
     if (root) {
@@ -55,7 +57,7 @@ Routine UITaskTipPopUp::IconFlight() {
             if (auto* item = child->gameObject()->GetComponent<UITaskItem>()) items.emplace_back(item);
         }
     }
-    ::NodeRecordCtrl& nodes = App::NodeRecordCtrl();
+    ::NodeRecordCtrl& nodes = NodeRecordCtrl::I();
     for (std::size_t i = 0; i < items.size(); ++i) {
         UITaskItem* item = items[i].Get();
         UIAtlasFrame* iconFrame = item ? item->uIAtlasFrame.Get() : nullptr;

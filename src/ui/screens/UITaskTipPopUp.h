@@ -8,7 +8,6 @@
 class UITaskTipPopUp : public engine::Component {
 public:
     JJ_COPYABLE(UITaskTipPopUp)
-    std::string TypeName() const override { return "UITaskTipPopUp"; }
 
     // One slot per cup; slot k shows task k.
     engine::Ref<engine::GameObject> trsTaskRoot;

@@ -44,10 +44,6 @@ void UITipsFly::Fly(const std::string& poolType) {
 
 void UITipsFly::Finish(const std::string& poolType) {
     gameObject()->SetActive(false);
-    EasyPoolMgr* pools = EasyPoolMgr::I.Get();
-    if (pools && pools->FindPool(poolType)) {
-        pools->PutTarget(poolType, gameObject());
-        return;
-    }
+    if (EasyPoolMgr::ReturnIfPooled(poolType, gameObject())) return;
     Log::Warning("UITipsFly: no pool named \"" + poolType + "\" to take the tip back; it is only switched off");
 }

@@ -20,7 +20,6 @@ public:
     // A copy uses its own object's group.
     UITipsFly(const UITipsFly& other) : Component(other), posOffset(other.posOffset) {}
     JJ_COPYABLE(UITipsFly)
-    std::string TypeName() const override { return "UITipsFly"; }
 
     // Local offset the tip floats by.
     engine::Vector3 posOffset{0, 0, 0};

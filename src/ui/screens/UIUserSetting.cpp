@@ -5,7 +5,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
-#include "game/level/App.h"
+#include "services/audio/AudioManager.h"
 #include "services/audio/E_AudioType.h"
 #include "ui/framework/UIPopAnimate.h"
 #include "ui/screens/URLConfig.h"
@@ -27,7 +27,7 @@ void UIUserSetting::Open() {
 
 void UIUserSetting::OnBtnClick(GameObject* trsTarget) {
     if (!trsTarget) return;
-    if (AudioManager* audio = App::AudioManager()) audio->Play(E_AudioType::Click, 1.f, false);
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(E_AudioType::Click, 1.f, false);
     const std::string& btn = trsTarget->name();
     if (btn == "btnClose") Close();
     else if (btn == "btnAgreement") OpenAgreement();
@@ -47,13 +47,13 @@ void UIUserSetting::OpenPrivacy() {
 void UIUserSetting::OnDragSlider_Music(float pg) {
     musicTargetPg = pg;
     isMusicDirty = true;
-    if (AudioManager* audio = App::AudioManager()) audio->SetVolumeBGM(pg);
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetVolumeBGM(pg);
 }
 
 void UIUserSetting::OnDragSlider_Sound(float pg) {
     soundTargetPg = pg;
     isSoundDirty = true;
-    if (AudioManager* audio = App::AudioManager()) audio->volumeSE = pg;
+    if (AudioManager* audio = AudioManager::Instance()) audio->volumeSE = pg;
 }
 
 void UIUserSetting::Close() {

@@ -9,7 +9,6 @@
 class UIUserSetting : public engine::Component, public IUIBtnClickHandler {
 public:
     JJ_COPYABLE(UIUserSetting)
-    std::string TypeName() const override { return "UIUserSetting"; }
 
     static constexpr const char* kMusicVolumeKey = "_audio_bgm_volume";
     static constexpr const char* kSoundVolumeKey = "_audio_se_volume";

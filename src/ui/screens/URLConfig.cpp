@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 
@@ -36,6 +37,7 @@ std::string URLConfig::ToAddress(const std::string& value) {
 
 void URLConfig::Load() {
     if (loaded_) return;
+    engine::OnProcessReset(&ResetToDefaults);
     loaded_ = true;
     engine::Application::SetDocumentsFolder(engine::Resources::AssetRoot() / kDocsFolder);
     for (const char* key : kKeys) {

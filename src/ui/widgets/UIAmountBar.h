@@ -11,8 +11,6 @@ class UISwitchChild;
 
 class UIAmountBar : public engine::Component {
 public:
-    std::string TypeName() const override { return "UIAmountBar"; }
-
     engine::Ref<UISwitchChild> amountSwitchChild;
     engine::Ref<UISwitchChild> indexSwitchChild;
     float minWidth = 100.f;

@@ -12,8 +12,6 @@ class Image;
 
 class UIAmountLerpBar : public engine::Component {
 public:
-    std::string TypeName() const override { return "UIAmountLerpBar"; }
-
     engine::Ref<engine::Image> mBgBar;
     // Trailing layer.
     engine::Ref<engine::Image> mColorBar1;

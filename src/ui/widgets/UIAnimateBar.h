@@ -10,8 +10,6 @@ class RawImage;
 
 class UIAnimateBar : public engine::Component {
 public:
-    std::string TypeName() const override { return "UIAnimateBar"; }
-
     engine::Ref<engine::RawImage> m_barUI;
     // Texture scroll per frame, in uv units.
     float m_speed = 0.f;

@@ -12,7 +12,6 @@
 class UIAtlasFrame : public engine::Component {
 public:
     JJ_COPYABLE(UIAtlasFrame)
-    std::string TypeName() const override { return "UIAtlasFrame"; }
 
     std::shared_ptr<engine::SpriteAtlas> atlas;
     std::shared_ptr<engine::Sprite> defaultSprite;

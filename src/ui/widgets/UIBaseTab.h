@@ -33,7 +33,6 @@ protected:
 class UIGroupTab : public UIBaseTab {
 public:
     JJ_COPYABLE(UIGroupTab)
-    std::string TypeName() const override { return "UIGroupTab"; }
     std::function<void(engine::GameObject*, bool)> onRefreshCell;
 
     void Start() override { Init(); }
@@ -48,7 +47,6 @@ protected:
 class UIPageHandle : public UIBaseTab {
 public:
     JJ_COPYABLE(UIPageHandle)
-    std::string TypeName() const override { return "UIPageHandle"; }
 
     // Shows pageMax dots (copying the first when there are fewer), redraws and binds them.
     void Init(int page, int pageMax);

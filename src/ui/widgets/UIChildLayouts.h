@@ -12,7 +12,6 @@
 class UIDisplayList : public engine::Component {
 public:
     JJ_COPYABLE(UIDisplayList)
-    std::string TypeName() const override { return "UIDisplayList"; }
     std::vector<int> indexList;
 
     // Each child is active exactly when its name (or position) is listed.
@@ -29,7 +28,6 @@ public:
 class UILayoutFill : public engine::Component {
 public:
     JJ_COPYABLE(UILayoutFill)
-    std::string TypeName() const override { return "UILayoutFill"; }
     int maxCount = 8;
     // Copied to fill; the first child when none is set.
     engine::Ref<engine::GameObject> templateObject;
@@ -45,7 +43,6 @@ public:
 class UIGridPattern : public engine::Component {
 public:
     JJ_COPYABLE(UIGridPattern)
-    std::string TypeName() const override { return "UIGridPattern"; }
     std::string pattern = "111,000,111";
     int angle = 0;
     float gridSize = 70;
@@ -67,7 +64,6 @@ class RawImage;
 class UIScrollImage : public engine::Component {
 public:
     JJ_COPYABLE(UIScrollImage)
-    std::string TypeName() const override { return "UIScrollImage"; }
     engine::Vector2 velocity{0, 0};
     engine::Vector2 offset{0, 0};
     engine::Ref<engine::RawImage> image;

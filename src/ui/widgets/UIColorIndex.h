@@ -10,8 +10,6 @@
 
 class UIColorIndex : public engine::Component, public IUIIndex {
 public:
-    std::string TypeName() const override { return "UIColorIndex"; }
-
     enum class TYPE { UIElement = 0, Shadow = 1, Event = 2 };
 
     std::vector<engine::Color> colors;

@@ -27,7 +27,6 @@ class UIDragRaycast : public engine::Component,
                       public engine::IEndDragHandler {
 public:
     JJ_COPYABLE(UIDragRaycast)
-    std::string TypeName() const override { return "UIDragRaycast"; }
 
     // The dragged icon; an empty child is made when none is set.
     engine::Ref<engine::GameObject> mIcon;
@@ -54,7 +53,6 @@ private:
 class DragRaycastReceiver : public engine::Component, public IDragRaycastReceiver {
 public:
     JJ_COPYABLE(DragRaycastReceiver)
-    std::string TypeName() const override { return "DragRaycastReceiver"; }
 
     std::string receiveTag;
     engine::UIEvent<> onRaycastHit;

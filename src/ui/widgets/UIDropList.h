@@ -14,7 +14,6 @@ class RectTransform;
 class UIDropList : public engine::Component {
 public:
     JJ_COPYABLE(UIDropList)
-    std::string TypeName() const override { return "UIDropList"; }
     static constexpr float kDuration = 0.4f;
 
     engine::Ref<engine::RectTransform> contentLayout;
@@ -39,7 +38,6 @@ private:
 class UISafeArea : public engine::Component {
 public:
     JJ_COPYABLE(UISafeArea)
-    std::string TypeName() const override { return "UISafeArea"; }
     struct EdgeRect {
         float left = 0, right = 0, top = 0, bottom = 0;
         bool Vertical = true;

@@ -15,8 +15,6 @@ class Image;
 
 class UIFrameIndex : public engine::Component, public IUIIndex {
 public:
-    std::string TypeName() const override { return "UIFrameIndex"; }
-
     std::vector<std::shared_ptr<engine::Sprite>> sprites;
     // Keeps the image's size instead of taking each sprite's own.
     bool lockedSize = false;

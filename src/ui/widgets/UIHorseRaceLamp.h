@@ -16,7 +16,6 @@ public:
           transitionTime(other.transitionTime),
           displayTime(other.displayTime) {}
     JJ_COPYABLE(UIHorseRaceLamp)
-    std::string TypeName() const override { return "UIHorseRaceLamp"; }
 
     // The turn count; the child shown is index mod the number of children.
     std::int32_t index = 0;

@@ -15,7 +15,6 @@ public:
     // The copy's field and buttons are the same parts of the copy.
     UIInputCounter(const UIInputCounter& other);
     JJ_COPYABLE(UIInputCounter)
-    std::string TypeName() const override { return "UIInputCounter"; }
 
     std::int32_t min = 0;
     std::int32_t max = 9999;

@@ -19,7 +19,6 @@ class UIJoystick : public engine::Component,
                    public engine::IDragHandler {
 public:
     JJ_COPYABLE(UIJoystick)
-    std::string TypeName() const override { return "UIJoystick"; }
 
     // The knob shown at the stick's offset; optional.
     engine::Ref<engine::RectTransform> knob;

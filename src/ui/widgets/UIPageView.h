@@ -19,7 +19,6 @@ class UIPageHandle;
 class UIPageView : public engine::Component, public engine::IBeginDragHandler, public engine::IEndDragHandler {
 public:
     JJ_COPYABLE(UIPageView)
-    std::string TypeName() const override { return "UIPageView"; }
 
     // The scroll view on this object (looked up when none is set).
     engine::Ref<engine::ScrollRect> rect;
@@ -69,7 +68,6 @@ private:
 class UIButtonGroup : public engine::Component {
 public:
     JJ_COPYABLE(UIButtonGroup)
-    std::string TypeName() const override { return "UIButtonGroup"; }
     enum class Mode { Name = 0, Index = 1 };
 
     Mode mode = Mode::Index;

@@ -9,7 +9,6 @@
 class UIPressButton : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
 public:
     JJ_COPYABLE(UIPressButton)
-    std::string TypeName() const override { return "UIPressButton"; }
 
     bool isTouchDown = false;
 

@@ -12,8 +12,6 @@ class Image;
 
 class UIProgressAmount : public engine::Component {
 public:
-    std::string TypeName() const override { return "UIProgressAmount"; }
-
     engine::Ref<engine::Image> imageBg;
     engine::Ref<engine::Image> imageBottom;
     engine::Ref<engine::Image> imageTop;

@@ -14,7 +14,6 @@ public:
     UIRollCustom() = default;
     UIRollCustom(const UIRollCustom& other) = default;
     JJ_COPYABLE(UIRollCustom)
-    std::string TypeName() const override { return "UIRollCustom"; }
 
     ComponentType compType = ComponentType::Text;
 

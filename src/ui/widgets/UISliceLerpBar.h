@@ -13,8 +13,6 @@ class UISlicedProgressBar;
 
 class UISliceLerpBar : public engine::Component {
 public:
-    std::string TypeName() const override { return "UISliceLerpBar"; }
-
     engine::Ref<UISlicedProgressBar> mBgBar;
     // Trailing bar.
     engine::Ref<UISlicedProgressBar> mBar1;

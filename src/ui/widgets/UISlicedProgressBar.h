@@ -11,8 +11,6 @@ class RectTransform;
 
 class UISlicedProgressBar : public engine::Component {
 public:
-    std::string TypeName() const override { return "UISlicedProgressBar"; }
-
     float maxWidth = 256.f;
     float minWidthHide = 8.f;
     // Own rectangle, looked up when created.

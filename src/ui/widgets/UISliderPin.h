@@ -9,8 +9,6 @@ class Slider;
 
 class UISliderPin : public engine::Component {
 public:
-    std::string TypeName() const override { return "UISliderPin"; }
-
     engine::Ref<engine::Slider> slider;
 
     void Update() override;

@@ -9,8 +9,6 @@
 
 class UISwitchChild : public engine::Component, public IUIIndex {
 public:
-    std::string TypeName() const override { return "UISwitchChild"; }
-
     enum class MODE { SELECT_ONE = 0, DISPLAY_COUNT = 1, HIDE_COUNT = 2 };
     enum class ACTION { OBJECT_ACTIVE = 0, FRAME_INDEX = 1, COLOR_INDEX = 2, SCALE_ZERO = 3 };
 

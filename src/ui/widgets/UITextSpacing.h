@@ -8,7 +8,6 @@ class UITextSpacing : public engine::BaseMeshEffect {
 public:
     UITextSpacing() = default;
     JJ_COPYABLE(UITextSpacing)
-    std::string TypeName() const override { return "UITextSpacing"; }
 
     float Spacing = 1.f;
 

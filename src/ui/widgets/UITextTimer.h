@@ -26,7 +26,6 @@ public:
     // A copy finds its own text.
     UITextTimer(const UITextTimer& other);
     JJ_COPYABLE(UITextTimer)
-    std::string TypeName() const override { return "UITextTimer"; }
 
     // Where the time is written; the text on the same object when none is set.
     engine::Ref<engine::Text> textLabel;

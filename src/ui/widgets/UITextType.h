@@ -17,7 +17,6 @@ public:
     // A copy finds its own label and starts idle, with no callbacks.
     UITextType(const UITextType& other);
     JJ_COPYABLE(UITextType)
-    std::string TypeName() const override { return "UITextType"; }
 
     // Types the label's own text when the component is created, after `delay`.
     bool activeAtStart = true;

@@ -32,18 +32,7 @@ class WindowTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        ResetState();
         canvas = engine::UIFactory::CreateCanvas("Canvas");
-    }
-    void TearDown() override {
-        UITest::TearDown();
-        ResetState();
-    }
-    static void ResetState() {
-        AmnCommon::Destroy();
-        VellEvents::GlobalEvent::Dispose();
-        UIManager::Instance.Reset();
-        UIAlertOpen::mNavativeAdDialogNums = 0;
     }
 
     // The manager on a full-screen "Windows" rectangle under the canvas (or on the canvas

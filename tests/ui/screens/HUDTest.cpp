@@ -30,12 +30,12 @@ TEST_F(HUDTest, StartsTheLevelWithCountsEmptyBarAndTheTaskTip) {
     EXPECT_TRUE(UIManager::Instance->IsWindowOpen<UITaskTipPopUp>());
     EXPECT_FALSE(hud->goPsKnife_front->activeSelf());
     EXPECT_FALSE(hud->goPsRainbow_front->activeSelf());
-    EXPECT_EQ(App::AudioManager()->curMusicName, "bg");
+    EXPECT_EQ(AudioManager::Instance()->curMusicName, "bg");
 }
 
 TEST_F(HUDTest, EveryButtonIsIgnoredOnceTheTasksAreComplete) {
     SkipTaskTip();
-    App::GameCtrl().isTaskComplete = true;
+    GameCtrl::I().isTaskComplete = true;
     const std::size_t mark = Mark();
     for (const char* name : {"btnPosition", "btnBomb", "btnRainbow", "btnKnife", "btnHeader"}) Click(Hud(name));
     Frames(2);
@@ -47,7 +47,7 @@ TEST_F(HUDTest, EveryButtonIsIgnoredOnceTheTasksAreComplete) {
 
 TEST_F(HUDTest, AnEmptyPropShowsTheTipPlaysNothingAndDoesNothing) {
     SkipTaskTip();
-    App::DataManager().PropDirty(E_PropType::Rainbow, -3);
+    DataManager::I().PropDirty(E_PropType::Rainbow, -3);
     Frames(1);
     EXPECT_EQ(hud->txtPropArr[2]->text(), "0");
     const std::size_t mark = Mark();
@@ -108,14 +108,14 @@ TEST_F(HUDTest, HeaderOpensTheSettingsWithAClick) {
 
 TEST_F(HUDTest, ScoreDirtyMovesTheBarAndLightsAStarOnlyForAnIndex) {
     SkipTaskTip();
-    App::GameData().scorePg = 0.5f;
+    GameData::I().scorePg = 0.5f;
     GlobalEvent::Dispatcher(GlobalEvents::Data_Score_Dirty, std::int32_t{-1});
     RunFor(0.6);
     EXPECT_NEAR(hud->imgScorePg->fillAmount(), 0.5f, 1e-3);
     for (Transform* star : hud->trsScoreStarRoot->transform()->children())
         EXPECT_FALSE(star->GetChild(0)->gameObject()->activeSelf());
 
-    App::GameData().scorePg = 1.f;
+    GameData::I().scorePg = 1.f;
     GlobalEvent::Dispatcher(GlobalEvents::Data_Score_Dirty, std::int32_t{2});
     Transform* mark = hud->trsScoreStarRoot->transform()->GetChild(2)->GetChild(0);
     EXPECT_TRUE(mark->gameObject()->activeSelf());
@@ -131,20 +131,20 @@ TEST_F(HUDTest, ScoreDirtyMovesTheBarAndLightsAStarOnlyForAnIndex) {
 TEST_F(HUDTest, AfterDisableAndEnableEachEventReachesItsHandlerOnce) {
     SkipTaskTip();
     hud->gameObject()->SetActive(false);
-    for (auto e : {GlobalEvents::UIProp_Knife_PS, GlobalEvents::Data_Score_Dirty, GlobalEvents::Game_Start,
-                   GlobalEvents::PropData_Dirty, GlobalEvents::UIPassLvPopUp_Show})
+    for (std::string_view e : {GlobalEvents::UIProp_Knife_PS.name, GlobalEvents::Data_Score_Dirty.name, GlobalEvents::Game_Start.name,
+                   GlobalEvents::PropData_Dirty.name, GlobalEvents::UIPassLvPopUp_Show.name})
         EXPECT_EQ(GlobalEvent::Target().ListenerCount(e), 0u) << e;
     hud->gameObject()->SetActive(true);
-    for (auto e : {GlobalEvents::UIProp_Knife_PS, GlobalEvents::UIProp_Rainbow_PS, GlobalEvents::UIProp_BombCircle_PS,
-                   GlobalEvents::Data_Score_Dirty, GlobalEvents::Game_Start, GlobalEvents::PropData_Dirty,
-                   GlobalEvents::UIPassLvPopUp_Show})
+    for (std::string_view e : {GlobalEvents::UIProp_Knife_PS.name, GlobalEvents::UIProp_Rainbow_PS.name, GlobalEvents::UIProp_BombCircle_PS.name,
+                   GlobalEvents::Data_Score_Dirty.name, GlobalEvents::Game_Start.name, GlobalEvents::PropData_Dirty.name,
+                   GlobalEvents::UIPassLvPopUp_Show.name})
         EXPECT_EQ(GlobalEvent::Target().ListenerCount(e), 1u) << e;
     // A "Game_Start" starts exactly one level: one fill of 40 fruits, not two.
-    App::GameCtrl().Reset();
+    GameCtrl::I().Reset();
     Frames(1);
     GlobalEvent::Dispatcher(GlobalEvents::Game_Start);
     RunFor(1.5);
-    EXPECT_EQ(App::FruitItemCtrl().fruitNum, 40);
+    EXPECT_EQ(FruitItemCtrl::I().fruitNum, 40);
 }
 
 }  // namespace

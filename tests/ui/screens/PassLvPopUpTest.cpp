@@ -12,7 +12,7 @@ class PassLvPopUpTest : public ScreenTest {
 protected:
     UIPassLvPopUp* OpenPopup(int score) {
         SkipTaskTip();
-        App::GameData().mScore = score;
+        GameData::I().mScore = score;
         GlobalEvent::Dispatcher(GlobalEvents::UIPassLvPopUp_Show);
         auto* pop = UIManager::Instance->GetWindow<UIPassLvPopUp>(true);
         EXPECT_NE(pop, nullptr);
@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(PassLvPopUpTest, StarsByScoreAtAndAroundTheThresholds) {
-    App::GameData().scoreStage = {4000, 8000, 12000};
+    GameData::I().scoreStage = {4000, 8000, 12000};
     const std::pair<int, int> cases[] = {{12000, 3}, {11999, 2}, {8000, 2}, {7999, 1}, {4000, 1}, {100, 1}, {0, 1}};
     for (auto [score, stars] : cases) EXPECT_EQ(UIPassLvPopUp::StarsForScore(score), stars) << score;
 }
@@ -34,7 +34,7 @@ TEST_F(PassLvPopUpTest, OpeningShowsOneDecorationAndResetsTheBoard) {
     EXPECT_FALSE(pop->goOneStarShow->activeSelf());
     EXPECT_FALSE(pop->trsFireworkRoot->activeSelf());
     EXPECT_EQ(pop->txtScore->text(), "0");
-    EXPECT_EQ(App::FruitItemCtrl().fruitNum, 0) << "the board is cleared under the popup";
+    EXPECT_EQ(FruitItemCtrl::I().fruitNum, 0) << "the board is cleared under the popup";
     // Count-up: 0.5 s still, then 1 s up to the score reached, written as whole numbers.
     RunFor(0.45);
     EXPECT_EQ(pop->txtScore->text(), "0");
@@ -101,20 +101,20 @@ TEST_F(PassLvPopUpTest, NextBeforeTheCountUpEndsAdvancesOnceAndStartsTheLevelAft
     const std::size_t mark = Mark();
     // A button of another name does nothing.
     pop->OnBtnClick(pop->transform()->Find("content/txtScore")->gameObject());
-    EXPECT_EQ(App::GameData().lv, 0);
+    EXPECT_EQ(GameData::I().lv, 0);
     Click(next);
     Click(next);
-    EXPECT_EQ(App::GameData().lv, 1);
+    EXPECT_EQ(GameData::I().lv, 1);
     EXPECT_EQ(SoundsSince(mark).front(), "click");
     EXPECT_EQ(starts, 0);
     RunFor(0.6);
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(App::GameData().lv, 1);
+    EXPECT_EQ(GameData::I().lv, 1);
     EXPECT_FALSE(pop->gameObject()->activeSelf());
     // The next level has begun with its task tip.
-    EXPECT_FALSE(App::GameCtrl().isTaskComplete);
+    EXPECT_FALSE(GameCtrl::I().isTaskComplete);
     EXPECT_TRUE(UIManager::Instance->IsWindowOpen<UITaskTipPopUp>());
-    EXPECT_EQ(App::GameCtrl().GetTaskInfoByIndex(0), S_TaskInfo(2, 14, 0));
+    EXPECT_EQ(GameCtrl::I().GetTaskInfoByIndex(0), S_TaskInfo(2, 14, 0));
 }
 
 }  // namespace

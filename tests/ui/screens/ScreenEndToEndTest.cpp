@@ -34,7 +34,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-        ForgetGame();
         dir = std::filesystem::temp_directory_path() / ("jj-e2e-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         ASSERT_TRUE(Prefs::Open(dir));
@@ -69,9 +68,7 @@ protected:
         Prefs::Close();
         std::filesystem::remove_all(dir);
         Prefabs::ForgetLoaded();
-        ForgetGame();
-        YSDKApi::Destroy();
-        TapSDKCtrl::Destroy();
+        // The quitting handler the play-time limits added.
         Application::Reset();
     }
 
@@ -165,7 +162,7 @@ TEST_F(ScreenEndToEndTest, StartsOnTheLoadingScreenPassesLevelOneAndReachesLevel
     UIGame* hud = Find<UIGame>();
     ASSERT_NE(hud, nullptr);
     ClickObject(hud->goPropRainbow.Get());
-    EXPECT_EQ(App::DataManager().GetPropNumByType(E_PropType::Rainbow), 2);
+    EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Rainbow), 2);
     EXPECT_TRUE(hud->goPropRainbow->GetComponent<PropItem>()->mIsDie);
     RunFor(0.4);
     Shot("e2e_2_prop_in_use.png");
@@ -173,7 +170,7 @@ TEST_F(ScreenEndToEndTest, StartsOnTheLoadingScreenPassesLevelOneAndReachesLevel
     // Clicks on the largest group until the level is passed.
     int clicks = 0;
     for (double t = 0; t < 240 && !UIManager::Instance->IsWindowOpen<UIPassLvPopUp>(); t += 0.4) {
-        if (!App::GameCtrl().isTaskComplete && !hud->goPropRainbow->GetComponent<PropItem>()->mIsDie) {
+        if (!GameCtrl::I().isTaskComplete && !hud->goPropRainbow->GetComponent<PropItem>()->mIsDie) {
             if (GameObject* fruit = content::AutoPlayer::LargestGroupFruit()) {
                 ClickObject(fruit);
                 ++clicks;
@@ -182,18 +179,18 @@ TEST_F(ScreenEndToEndTest, StartsOnTheLoadingScreenPassesLevelOneAndReachesLevel
         RunFor(0.4);
     }
     ASSERT_TRUE(UIManager::Instance->IsWindowOpen<UIPassLvPopUp>()) << "level 1 not passed after " << clicks << " clicks";
-    EXPECT_EQ(App::GameData().lv, 0);
+    EXPECT_EQ(GameData::I().lv, 0);
     RunFor(2.3);
     Shot("e2e_3_level_passed.png");
 
     UIPassLvPopUp* pop = UIManager::Instance->GetWindow<UIPassLvPopUp>(true);
     ClickObject(pop->transform()->Find("content/btnNext")->gameObject());
-    EXPECT_EQ(App::GameData().lv, 1);
+    EXPECT_EQ(GameData::I().lv, 1);
     RunFor(0.8);
     EXPECT_FALSE(pop->gameObject()->activeSelf());
     EXPECT_TRUE(UIManager::Instance->IsWindowOpen<UITaskTipPopUp>());
-    ASSERT_EQ(App::GameCtrl().GetTaskCount(), 1);
-    EXPECT_EQ(App::GameCtrl().GetTaskInfoByIndex(0), S_TaskInfo(2, 14, 0));
+    ASSERT_EQ(GameCtrl::I().GetTaskCount(), 1);
+    EXPECT_EQ(GameCtrl::I().GetTaskInfoByIndex(0), S_TaskInfo(2, 14, 0));
     Shot("e2e_4_level_two.png");
 }
 

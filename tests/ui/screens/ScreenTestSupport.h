@@ -22,7 +22,6 @@
 #include "services/GlobalEvents.h"
 #include "services/MyRandom.h"
 #include "support/EngineFixture.h"
-#include "support/ForgetGame.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/UIGame.h"
 #include "ui/screens/UIPassLvPopUp.h"
@@ -35,13 +34,10 @@ using namespace engine;
 using VellEvents::GlobalEvent;
 using VellEvents::GlobalEvents;
 
-using jjtest::ForgetGame;
-
 class ScreenTest : public jjtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ForgetGame();
         dir = std::filesystem::temp_directory_path() / ("jj-screens-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         ASSERT_TRUE(Prefs::Open(dir));
@@ -59,7 +55,6 @@ protected:
         Prefs::Close();
         std::filesystem::remove_all(dir);
         Prefabs::ForgetLoaded();
-        ForgetGame();
     }
 
     template <class T>
@@ -86,7 +81,7 @@ protected:
         for (std::size_t i = mark; i < h.size(); ++i) out.push_back(h[i].clip);
         return out;
     }
-    static int Props(E_PropType t) { return App::DataManager().GetPropNumByType(t); }
+    static int Props(E_PropType t) { return DataManager::I().GetPropNumByType(t); }
     // Lets the task tip run out so the board takes taps.
     void SkipTaskTip() { RunFor(3.5); }
 

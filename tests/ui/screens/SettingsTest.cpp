@@ -24,12 +24,10 @@ protected:
             opened.push_back(url);
             return true;
         });
-        URLConfig::ResetToDefaults();
         SkipTaskTip();
     }
     void TearDown() override {
         Application::SetUrlLauncher(nullptr);
-        URLConfig::ResetToDefaults();
         InputPhoneVibrate::accelerationSource = nullptr;
         ScreenTest::TearDown();
     }
@@ -49,7 +47,7 @@ protected:
 };
 
 TEST_F(SettingsTest, FirstOpeningShowsZeroSlidersAndChangesNoVolume) {
-    AudioManager* audio = App::AudioManager();
+    AudioManager* audio = AudioManager::Instance();
     audio->SetVolumeBGM(0.8f);
     audio->volumeSE = 0.7f;
     UIUserSetting* win = OpenSettings();
@@ -67,7 +65,7 @@ TEST_F(SettingsTest, FirstOpeningShowsZeroSlidersAndChangesNoVolume) {
 TEST_F(SettingsTest, AMovedSliderActsAtOnceAndIsStoredOnCloseOnly) {
     UIUserSetting* win = OpenSettings();
     win->sliderMusic->SetValue(0.4f);
-    EXPECT_FLOAT_EQ(App::AudioManager()->volumeBGM(), 0.4f);
+    EXPECT_FLOAT_EQ(AudioManager::Instance()->volumeBGM(), 0.4f);
     EXPECT_FALSE(Prefs::HasKey(UIUserSetting::kMusicVolumeKey));
     CloseAndSettle(win);
     EXPECT_FLOAT_EQ(Prefs::GetFloat(UIUserSetting::kMusicVolumeKey), 0.4f);
@@ -79,9 +77,9 @@ TEST_F(SettingsTest, AMovedSliderActsAtOnceAndIsStoredOnCloseOnly) {
     // audio manager when the window opens.
     Prefs::SetFloat(UIUserSetting::kMusicVolumeKey, 0.6f);
     win = OpenSettings();
-    EXPECT_FLOAT_EQ(App::AudioManager()->volumeBGM(), 0.6f);
+    EXPECT_FLOAT_EQ(AudioManager::Instance()->volumeBGM(), 0.6f);
     win->sliderSound->SetValue(0.25f);
-    EXPECT_FLOAT_EQ(App::AudioManager()->volumeSE, 0.25f);
+    EXPECT_FLOAT_EQ(AudioManager::Instance()->volumeSE, 0.25f);
     CloseAndSettle(win);
     EXPECT_FLOAT_EQ(Prefs::GetFloat(UIUserSetting::kSoundVolumeKey), 0.25f);
 }
@@ -137,19 +135,19 @@ TEST_F(SettingsTest, SoundFromOffToOnPlaysOneAudibleClick) {
     sb->mToggleMusic = make("music");
     sb->mToggleSound = make("sound");
     go->SetActive(true);
-    App::AudioManager()->SetSoundOpen(false);
+    AudioManager::Instance()->SetSoundOpen(false);
     Frames(1);
     auto frameOf = [](Button* b) { return b->gameObject()->GetComponentInChildren<UIAtlasFrame>()->index(); };
     EXPECT_EQ(frameOf(sb->mToggleSound.Get()), 0);
     EXPECT_EQ(frameOf(sb->mToggleMusic.Get()), 1);
     std::size_t mark = Mark();
     sb->mToggleSound->onClick.Invoke();
-    EXPECT_TRUE(App::AudioManager()->canPlaySound);
+    EXPECT_TRUE(AudioManager::Instance()->canPlaySound);
     EXPECT_EQ(frameOf(sb->mToggleSound.Get()), 1);
     EXPECT_EQ(SoundsSince(mark), std::vector<std::string>{"click"});
     mark = Mark();
     sb->mToggleMusic->onClick.Invoke();
-    EXPECT_FALSE(App::AudioManager()->canPlayMusic);
+    EXPECT_FALSE(AudioManager::Instance()->canPlayMusic);
     EXPECT_EQ(frameOf(sb->mToggleMusic.Get()), 0);
     EXPECT_EQ(SoundsSince(mark), std::vector<std::string>{"click"});
 }

@@ -15,7 +15,7 @@ protected:
     // Lets the level's own popup finish, then sets the tasks and opens the popup again.
     UITaskTipPopUp* Reopen(const std::string& tasks) {
         SkipTaskTip();
-        GameCtrl& game = App::GameCtrl();
+        GameCtrl& game = GameCtrl::I();
         game.taskInfo.clear();
         if (!tasks.empty()) game.GenerateTaskInfo(tasks);
         game.InitAllCups();
@@ -25,7 +25,7 @@ protected:
     }
     Transform* Slot(UITaskTipPopUp* tip, int k) { return tip->trsTaskRoot->transform()->GetChild(k); }
     UICupItem* Counter(int i) {
-        return App::NodeRecordCtrl().uiCupRoot->transform()->GetChild(i)->gameObject()->GetComponent<UICupItem>();
+        return NodeRecordCtrl::I().uiCupRoot->transform()->GetChild(i)->gameObject()->GetComponent<UICupItem>();
     }
     static bool CounterShown(UICupItem* c) { return c->uIAtlasFrame->gameObject()->activeSelf(); }
     // The time from now at which the popup's object goes inactive (its out-animation ended).
@@ -65,7 +65,7 @@ TEST_F(TaskTipPopUpTest, ThreeTasksFillThreeSlotsAndFlyOneAfterAnother) {
     }
     EXPECT_FALSE(tip->gameObject()->activeSelf());
     // The flying copies are gone.
-    for (Transform* c : App::NodeRecordCtrl().effectTopRoot->transform()->children())
+    for (Transform* c : NodeRecordCtrl::I().effectTopRoot->transform()->children())
         EXPECT_EQ(c->gameObject()->GetComponent<UIAtlasFrame>(), nullptr);
 }
 
