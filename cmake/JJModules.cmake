@@ -1,11 +1,21 @@
 # Modules collect their sources by glob so a new file needs no edit here.
 
+# A folder declared as a module of its own earlier (src/content/companion) is left out of a
+# later module whose folder holds it (src/content).
 function(jj_module name dirs)
+  get_property(claimed GLOBAL PROPERTY JJ_MODULE_DIRS)
   set(sources)
   foreach(dir IN LISTS dirs)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    foreach(other IN LISTS claimed)
+      string(FIND "${other}" "${dir}/" at)
+      if(at EQUAL 0)
+        list(FILTER found EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${other}/")
+      endif()
+    endforeach()
     list(APPEND sources ${found})
   endforeach()
+  set_property(GLOBAL APPEND PROPERTY JJ_MODULE_DIRS ${dirs})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)

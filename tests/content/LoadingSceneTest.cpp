@@ -39,7 +39,7 @@
 #include "ui/screens/UILoading.h"
 #include "ui/screens/UILoadingDot.h"
 #include "ui/screens/UIPopPrivacyWindow.h"
-#include "ui/screens/URLConfig.h"
+#include "data/URLConfig.h"
 
 namespace fs = std::filesystem;
 using namespace engine;

@@ -7,7 +7,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "platform/YSDKApi.h"
 #include "ui/framework/UIPopAnimate.h"
-#include "ui/screens/URLConfig.h"
+#include "data/URLConfig.h"
 
 using namespace engine;
 

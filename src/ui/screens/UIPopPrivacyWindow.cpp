@@ -4,7 +4,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "ui/framework/UIPopAnimate.h"
-#include "ui/screens/URLConfig.h"
+#include "data/URLConfig.h"
 
 using namespace engine;
 

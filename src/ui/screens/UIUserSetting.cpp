@@ -8,7 +8,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/audio/E_AudioType.h"
 #include "ui/framework/UIPopAnimate.h"
-#include "ui/screens/URLConfig.h"
+#include "data/URLConfig.h"
 
 using namespace engine;
 

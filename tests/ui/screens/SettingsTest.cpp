@@ -9,7 +9,7 @@
 #include "engine/ui/UIFactory.h"
 #include "ui/screens/InputPhoneVibrate.h"
 #include "ui/screens/UISettingButton.h"
-#include "ui/screens/URLConfig.h"
+#include "data/URLConfig.h"
 #include "ui/widgets/UIAtlasFrame.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/screens/URLConfig.h"
+#include "data/URLConfig.h"
 
 #include <filesystem>
 
