@@ -20,6 +20,12 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(ParseCommandLine({"--autoplay"}).options.levels, 0);
     EXPECT_EQ(ParseCommandLine({"--autoplay", "--levels", "13"}).options.levels, 13);
     EXPECT_FALSE(ParseCommandLine({}).options.demo);
+    const auto w = ParseCommandLine({"--window", "1280x720", "--fullscreen"});
+    ASSERT_EQ(w.error, "");
+    EXPECT_EQ(w.options.window, std::make_pair(1280, 720));
+    EXPECT_TRUE(w.options.fullscreen);
+    EXPECT_FALSE(ParseCommandLine({}).options.window.has_value());
+    EXPECT_FALSE(ParseCommandLine({}).options.fullscreen);
 }
 
 TEST(CommandLine, RejectsBadInputWithAReason) {
@@ -40,6 +46,14 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         {{"--autoplay", "--levels", "0"}, "at least 1"},
         {{"--autoplay", "--levels", "two"}, "at least 1"},
         {{"--levels", "2"}, "needs --autoplay"},
+        {{"--window"}, "needs"},
+        {{"--window", "1280"}, "WxH"},
+        {{"--window", "1280x"}, "WxH"},
+        {{"--window", "x720"}, "WxH"},
+        {{"--window", "1280x720x3"}, "WxH"},
+        {{"--window", "100x720"}, "WxH"},
+        {{"--window", "1280x99999"}, "WxH"},
+        {{"--window", "-540x960"}, "WxH"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);

@@ -82,4 +82,28 @@ TEST_F(GameExecutable, WindowedRunDrawsIntoARealWindow) {
     EXPECT_TRUE(s.varied);
 }
 
+// The window opens at the size asked for, comes back at that size (and place) next time from
+// the saved data, and starts fullscreen when asked.
+TEST_F(GameExecutable, TheWindowKeepsItsSizeAndFullscreenBetweenStarts) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (the test command runs under Xvfb)";
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    const std::string data = " --data-dir " + dir.string();
+    const fs::path first = dir / "first.png", again = dir / "again.png", full = dir / "full.png";
+    ASSERT_EQ(RunGame("--window 700x800 --frames 10 --screenshot " + first.string() + data), 0);
+    EXPECT_EQ(Load(first).w, 700);
+    EXPECT_EQ(Load(first).h, 800);
+    ASSERT_EQ(RunGame("--frames 10 --screenshot " + again.string() + data), 0);
+    EXPECT_EQ(Load(again).w, 700);
+    EXPECT_EQ(Load(again).h, 800);
+
+    // Without a window manager (bare Xvfb) nobody resizes a fullscreen X window, so only the
+    // size the game takes for its screen is checked here, not the picture.
+    ASSERT_EQ(RunGame("--fullscreen --frames 10 --screenshot " + full.string() + data), 0);
+    const Shot f = Load(full);
+    EXPECT_GT(f.w, 700);  // the whole (landscape) screen
+    EXPECT_GT(f.w, f.h);
+    ASSERT_EQ(RunGame("--frames 10 --screenshot " + again.string() + data), 0);
+    EXPECT_EQ(Load(again).w, f.w) << "fullscreen is kept";
+}
+
 }  // namespace

@@ -83,6 +83,27 @@ TEST_F(InputTest, ACompletedTapReachesTheEnabledReceiversOnTheCollidersObject) {
     EXPECT_EQ(Take(), (V{"fruitItem", "fruitItem"}));
 }
 
+// Events the program makes (a key that taps) join the source's at the next input phase and take
+// their whole path: listeners first, then the tap.
+TEST_F(InputTest, InjectedEventsTakeThePathOfRealOnes) {
+    Target("fruitItem", {0, 0, 0});
+    std::vector<PointerPhase> heard;
+    In().AddListener([&](const PointerEvent& e) { heard.push_back(e.phase); });
+    Pointer().Move({4, 4});
+    In().Inject({PointerPhase::Press, PointerEvent::kMouse, 0, {0.1f, 0}, {0, 0}});
+    In().Inject({PointerPhase::Release, PointerEvent::kMouse, 0, {0.1f, 0}, {0, 0}});
+    EXPECT_TRUE(Take().empty());
+    Frames(1);
+    EXPECT_EQ(Take(), V{"fruitItem"});
+    EXPECT_EQ(heard, (std::vector<PointerPhase>{PointerPhase::Move, PointerPhase::Press, PointerPhase::Release}));
+    // The UI's say holds for them too.
+    In().isPointerOverUI = [](int) { return true; };
+    In().Inject({PointerPhase::Press, PointerEvent::kMouse, 0, {0.1f, 0}, {0, 0}});
+    In().Inject({PointerPhase::Release, PointerEvent::kMouse, 0, {0.1f, 0}, {0, 0}});
+    Frames(1);
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(InputTest, PressAndReleaseMustBeOverTheSameCollider) {
     auto* a = Target("a", {0, 0, 0});
     Target("b", {2, 0, 0});

@@ -1,6 +1,7 @@
 // Screen fitting at three aspects, and the atlas frames of fruits and cup counters.
 #include "behaviours/BhvAtlasFrame.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/render/SpriteAtlas.h"
@@ -59,6 +60,54 @@ TEST_F(ScreenFitting, EachComponentAdaptsTheNineBySixteenLayoutOnce) {
         EXPECT_EQ(log.Count(c.line), 4) << c.line;
     }
     Screen::SetResolution(1080, 1920);
+}
+
+// A desktop window that changes size is a new screen: each component fits again, logs the screen
+// it now sees, and the camera goes back to the scene's size on a screen no taller than 9:16.
+TEST_F(ScreenFitting, EachComponentFitsAgainWhenTheScreenChanges) {
+    RenderSystem::Get().UseRecorder(1080, 2160, false);
+    auto* camGo = GameObject::Create("Main Camera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 9.6f;
+    camGo->AddComponent<CameraAutoFit>();
+    auto* bg = GameObject::Create("bg");
+    bg->AddComponent<SpriteAutoFIt>();
+    auto* ground = GameObject::Create("ground");
+    ground->AddComponent<SpriteLandAutoFit>();
+    Canvas* canvas = UIFactory::CreateCanvas("HUD", cam);
+    auto* scaler = canvas->gameObject()->GetComponent<CanvasScaler>();
+    canvas->gameObject()->AddComponent<CanvasAutoFit>();
+    Frames(1);
+    ASSERT_FLOAT_EQ(cam->orthographicSize, 10.8f);
+
+    const struct {
+        int w, h;
+        float ortho, bgX, bgY, groundX, match;
+        const char* line;
+    } steps[] = {
+        {1200, 1600, 9.6f, 4.f / 3.f, 1, 25, 1, "canvasScaler = 0.75  screenW = 1200   screenH = 1600"},
+        {1080, 2160, 10.8f, 1, 1.125f, 10, 0, "canvasScaler = 0.5  screenW = 1080   screenH = 2160"},
+        {1080, 1920, 9.6f, 1, 1, 1, 0, "canvasScaler = 0.5625  screenW = 1080   screenH = 1920"},
+    };
+    for (const auto& s : steps) {
+        LogCapture log;
+        Screen::SetResolution(s.w, s.h);
+        Frames(1);
+        EXPECT_FLOAT_EQ(cam->orthographicSize, s.ortho) << s.line;
+        EXPECT_NEAR(bg->transform()->localScale().x, s.bgX, 1e-5f) << s.line;
+        EXPECT_NEAR(bg->transform()->localScale().y, s.bgY, 1e-5f) << s.line;
+        EXPECT_NEAR(ground->transform()->localScale().x, s.groundX, 1e-3f) << s.line;
+        EXPECT_EQ(scaler->matchWidthOrHeight, s.match) << s.line;
+        EXPECT_EQ(log.Count(s.line), 4) << s.line;
+        // The canvas is placed for the new screen at once: its height in reference pixels.
+        EXPECT_NEAR(dynamic_cast<RectTransform*>(canvas->transform())->rect().height,
+                    s.match == 1 ? 1920.f : 1080.f * s.h / s.w, 0.5f)
+            << s.line;
+    }
+    // A screen that keeps its size fits nothing again.
+    LogCapture quiet;
+    Frames(3);
+    EXPECT_FALSE(quiet.Contains("canvasScaler = "));
 }
 
 class AtlasFrames : public jjtest::EngineTest {

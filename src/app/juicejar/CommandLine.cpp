@@ -66,6 +66,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--levels needs a number of at least 1, not '" + *v + "'";
                 return r;
             }
+        } else if (a == "--window") {
+            const std::string* v = value("a size WxH");
+            if (!v) return r;
+            const std::size_t x = v->find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) ||
+                w < 180 || h < 180 || w > 16384 || h > 16384) {
+                r.error = "--window needs a size WxH from 180x180 to 16384x16384, not '" + *v + "'";
+                return r;
+            }
+            r.options.window = std::make_pair(w, h);
+        } else if (a == "--fullscreen") {
+            r.options.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             r.options.help = true;
         } else if (a == "--version") {
@@ -96,6 +109,8 @@ std::string Usage(const std::string& program) {
            "  --levels N        with --autoplay: pass N levels from level 1, print\n"
            "                    'autoplay: passed N levels in F frames' and exit (non-zero after\n"
            "                    any error line); headless, it runs until done unless --frames is given\n"
+           "  --window WxH      open the window at this size (else the size it had last time)\n"
+           "  --fullscreen      start fullscreen (F11 or Alt+Enter switches)\n"
            "  --demo            the engine demo scene instead of the game\n"
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";

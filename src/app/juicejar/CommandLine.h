@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -16,6 +17,8 @@ struct Options {
     bool demo = false;       // the engine demo scene instead of the game
     bool autoplay = false;   // a scripted player plays the levels
     int levels = 0;          // with autoplay: pass this many levels, report and exit (0: play on)
+    std::optional<std::pair<int, int>> window;  // --window WxH
+    bool fullscreen = false;
     bool help = false;
     bool version = false;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/juicejar/CommandLine.h"
+#include "app/juicejar/WindowState.h"
 #include "engine/core/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -57,8 +58,12 @@ int main(int argc, char** argv) {
     // A window unless headless; headless draws offscreen when a picture is wanted, else into
     // the null backend. Without a display the run goes on offscreen.
     auto& render = engine::RenderSystem::Get();
-    const bool windowed = !opt.headless && render.OpenWindow();
-    if (windowed) render.window()->AddEventListener([](const SDL_Event& e) { engine::Application::HandleEvent(e); });
+    const bool windowed =
+        !opt.headless && render.OpenWindow(app::WindowOptionsFor(app::LoadWindowState(), opt.window, opt.fullscreen));
+    if (windowed) {
+        render.window()->AddEventListener([](const SDL_Event& e) { engine::Application::HandleEvent(e); });
+        app::RememberWindow(*render.window());
+    }
     if (!windowed) {
         if (!opt.headless) engine::Log::Warning("juicejar: no window, running offscreen");
         if (!opt.screenshot.empty()) render.UseOffscreen(1080, 1920);

@@ -29,6 +29,7 @@
 #include "platform/UITapTapHealthTip.h"
 #include "platform/YSDKLoom.h"
 #include "ui/screens/UILoading.h"
+#include "ui/screens/GamePause.h"
 #include "ui/screens/UIPassLvPopUp.h"
 #include "ui/screens/UITaskTipPopUp.h"
 
@@ -226,6 +227,7 @@ bool AutoPlayer::OnLoadingScreen(double now) {
 
 void AutoPlayer::Update() {
     if (finished || failed) return;
+    if (GamePause* pause = GamePause::Instance.Get()) pause->pauseOnFocusLoss = false;
     if (nextLevelStarted_) {
         Finish();
         return;

@@ -23,9 +23,12 @@
 #include "platform/UITapTapHealthTip.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopAnimate.h"
+#include "ui/screens/GameKeyboard.h"
+#include "ui/screens/GamePause.h"
 #include "ui/screens/UIBhvAmn.h"
 #include "ui/screens/UIGame.h"
 #include "ui/screens/UIPassLvPopUp.h"
+#include "ui/screens/UIPausePopUp.h"
 #include "ui/screens/UITaskItem.h"
 #include "ui/screens/UITaskTipPopUp.h"
 #include "ui/screens/UIUserSetting.h"
@@ -292,6 +295,38 @@ void BuildHealthTip(GameObject& root) {
     win->txtBtn = sure->transform()->Find("Text")->gameObject()->GetComponent<Text>();
 }
 
+// The pause overlay: no popup motion (tweens stand still during a pause), shown over the
+// dimmed board with the resume button first.
+void BuildPause(GameObject& root) {
+    auto* rect = root.UseTransform<RectTransform>();
+    rect->Stretch();
+    Image* dark = UIFactory::CreateImage("dark", rect, {0, 0}, {1080, 1920}, Color(0.05f, 0.03f, 0.1f, 0.7f));
+    dynamic_cast<RectTransform*>(dark->transform())->Stretch();
+    dark->raycastTarget = true;
+    RectTransform* content = UIFactory::CreateRect("content", rect, {0, 0}, {820, 900});
+    Img("panel", content, {0, 0}, {820, 900}, "panel_light", true, Color::FromBytes(255, 244, 222));
+    Img("ribbon", content, {0, 440}, {600, 140}, "panel_ribbon", true, Color::FromBytes(232, 96, 78));
+    Label("title", content, UIPausePopUp::kTitle, {0, 446}, {600, 100}, 64);
+    SkinButton(UIPausePopUp::kResumeButton, content, UIPausePopUp::kResume, {0, 190}, {560, 160}, "button_green", 60);
+    auto* win = root.AddComponent<UIPausePopUp>();
+    Button* music = SkinButton(UIPausePopUp::kMusicButton, content, UIPausePopUp::kMusicOn, {0, 0}, {560, 130}, "button_blue", 48);
+    Button* sound = SkinButton(UIPausePopUp::kSoundButton, content, UIPausePopUp::kSoundOn, {0, -160}, {560, 130}, "button_orange", 48);
+    win->txtMusic = music->transform()->Find("Text")->gameObject()->GetComponent<Text>();
+    win->txtSound = sound->transform()->Find("Text")->gameObject()->GetComponent<Text>();
+    Label("txtKeys", content, UIPausePopUp::kKeyHint, {0, -330}, {760, 110}, 34, kInk, false);
+}
+
+// Keeps a HUD element where it is on the 1080 x 1920 layout, measured from the canvas's top or
+// bottom edge instead of its centre.
+void PinToEdge(Transform* t, bool top) {
+    auto* rt = dynamic_cast<RectTransform*>(t);
+    if (!rt) return;
+    const Vector2 at = rt->anchoredPosition();
+    const float edge = top ? 1.f : 0.f;
+    rt->SetAnchors({0.5f, edge}, {0.5f, edge});
+    rt->SetAnchoredPosition({at.x, top ? at.y - 960.f : at.y + 960.f});
+}
+
 }  // namespace
 
 void RegisterScreenPrefabs() {
@@ -299,6 +334,7 @@ void RegisterScreenPrefabs() {
     Prefabs::Register(kPassLvPopUpPrefab, BuildPassLv);
     Prefabs::Register(kUserSettingPrefab, BuildSettings);
     Prefabs::Register(kHealthTipPrefab, BuildHealthTip);
+    Prefabs::Register(kPausePopUpPrefab, BuildPause);
 }
 
 GameObject* BuildScreens(Canvas* canvas, Camera* camera, GameObject* cupCounters, GameObject* effectTopRoot) {
@@ -308,7 +344,7 @@ GameObject* BuildScreens(Canvas* canvas, Camera* camera, GameObject* cupCounters
     if (effectTopRoot) windows->SetSiblingIndex(effectTopRoot->transform()->GetSiblingIndex());
     windows->gameObject()->SetActive(false);
     auto* manager = windows->gameObject()->AddComponent<UIManager>();
-    for (const char* path : {kTaskTipPopUpPrefab, kPassLvPopUpPrefab, kUserSettingPrefab, kHealthTipPrefab})
+    for (const char* path : {kTaskTipPopUpPrefab, kPassLvPopUpPrefab, kUserSettingPrefab, kHealthTipPrefab, kPausePopUpPrefab})
         manager->mTemplateList.emplace_back(Prefabs::Load(path));
 
     RectTransform* hud = UIFactory::CreateRect("UIGameHud", windows);
@@ -354,13 +390,14 @@ GameObject* BuildScreens(Canvas* canvas, Camera* camera, GameObject* cupCounters
                                              PropButton{"btnBomb", "icon_bomb_circle", E_PropType::Bomb_Circle},
                                              PropButton{"btnRainbow", "icon_rainbow", E_PropType::Rainbow},
                                              PropButton{"btnKnife", "icon_knife", E_PropType::Knife}};
-    Img("bottomPanel", hud, {0, -850}, {1040, 220}, "panel_hud", true, Color(0, 0, 0, 0.35f));
+    // Low enough to clear the two tall jars (the glacier's and the bottle's) at 9:16.
+    Img("bottomPanel", hud, {0, -870}, {1040, 180}, "panel_hud", true, Color(0, 0, 0, 0.35f));
     for (int i = 0; i < 4; ++i) {
         const PropButton& p = props[static_cast<std::size_t>(i)];
-        Button* b = SkinButton(p.name, hud, "", {-360.f + 240.f * static_cast<float>(i), -850}, {180, 180}, "button_round");
-        Image* icon = Img("icon", b->transform(), {0, 4}, {128, 128}, p.icon);
-        Img("badge", b->transform(), {62, 62}, {76, 76}, "badge", true, Color::FromBytes(230, 60, 60));
-        ui->txtPropArr[static_cast<std::size_t>(i)] = Label("txtNum", b->transform(), "0", {62, 64}, {76, 60}, 40);
+        Button* b = SkinButton(p.name, hud, "", {-360.f + 240.f * static_cast<float>(i), -868}, {150, 150}, "button_round");
+        Image* icon = Img("icon", b->transform(), {0, 3}, {108, 108}, p.icon);
+        Img("badge", b->transform(), {52, 52}, {66, 66}, "badge", true, Color::FromBytes(230, 60, 60));
+        ui->txtPropArr[static_cast<std::size_t>(i)] = Label("txtNum", b->transform(), "0", {52, 54}, {66, 52}, 36);
         // The circle bomb's button carries the bomb itself: its areas are the thrown bomb's blast.
         if (p.type == E_PropType::Bomb_Circle) SetupCircleBomb(*b->gameObject()->AddComponent<BombItem>());
         else b->gameObject()->AddComponent<PropItem>()->propType = p.type;
@@ -391,6 +428,17 @@ GameObject* BuildScreens(Canvas* canvas, Camera* camera, GameObject* cupCounters
         ui->goPsPosition_front = pos;
     }
     ui->trsScoreStarRoot = starRoot->gameObject();
+
+    for (const char* name : {"topPanel", "btnHeader", "scoreFrame", "imgScorePg", "trsScoreStarRoot"})
+        PinToEdge(hud->Find(name), true);
+    auto* keys = hud->gameObject()->AddComponent<GameKeyboard>();
+    hud->gameObject()->AddComponent<GamePause>();
+    PinToEdge(hud->Find("bottomPanel"), false);
+    for (int i = 0; i < 4; ++i) {
+        Transform* b = hud->Find(props[static_cast<std::size_t>(i)].name);
+        PinToEdge(b, false);
+        keys->propButtons[static_cast<std::size_t>(i)] = b ? b->gameObject() : nullptr;
+    }
 
     windows->gameObject()->SetActive(true);
     return windows->gameObject();

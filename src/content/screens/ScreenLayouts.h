@@ -2,7 +2,9 @@
 // The game scene's screens, laid out for a 9:16 portrait canvas of 1080 x 1920 reference
 // pixels: the window manager holding the HUD (settings button, score bar with three stars, four
 // prop buttons with their counts) and the templates of the task tip popup, the level passed
-// popup, the settings window and the health tip for minors.
+// popup, the settings window, the health tip for minors and the pause overlay. The HUD's top bar
+// is pinned to the canvas's top edge and the prop bar to its bottom edge, so on screens taller
+// than 9:16 they move out to the screen's edges, clear of the cups and the jar.
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +15,7 @@ constexpr const char* kTaskTipPopUpPrefab = "Prefab/UI/UITaskTipPopUp";
 constexpr const char* kPassLvPopUpPrefab = "Prefab/UI/UIPassLvPopUp";
 constexpr const char* kUserSettingPrefab = "Prefab/UI/UIUserSetting";
 constexpr const char* kHealthTipPrefab = "Prefab/UI/UITapTapHealthTip";
+constexpr const char* kPausePopUpPrefab = "Prefab/UI/UIPausePopUp";
 
 // Registers the popup templates; safe to call again.
 void RegisterScreenPrefabs();

@@ -94,10 +94,18 @@ void Engine::Tick(double dtIn) {
     inFrame_ = true;
     ++frame_;
     unscaledDelta_ = dt;
-    delta_ = dt * timeScale;
+    delta_ = paused ? 0.f : dt * timeScale;
     unscaledTime_ += dt;
 
     for (EngineSystem* sys : SystemsSnapshot()) sys->OnInput();
+    if (paused) {
+        for (EngineSystem* sys : SystemsSnapshot()) sys->OnRender();
+        ProcessDestroys();
+        ProcessSceneSwitch();
+        for (EngineSystem* sys : SystemsSnapshot()) sys->OnFrameEnd();
+        inFrame_ = false;
+        return;
+    }
 
     // Fixed steps on scaled time.
     fixedAccumulator_ += delta_;

@@ -3,7 +3,8 @@
 // (SceneManager.cpp); routines and named calls live in RoutineScheduler. One Tick runs, in order:
 // input; fixed steps of 1/50 s (FixedUpdate, physics, routines waiting for the physics step);
 // Start of new components; Update; routines waiting for time or a frame; scheduled calls by name;
-// tweens; LateUpdate; render; end-of-frame destruction and scene switches. Time is virtual: callers pass the frame's duration.
+// tweens; LateUpdate; render; end-of-frame destruction and scene switches (a paused engine runs
+// only input, render and the end of the frame). Time is virtual: callers pass the frame's duration.
 #include <any>
 #include <cstdint>
 #include <memory>
@@ -82,6 +83,10 @@ public:
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 0.1f;
     float timeScale = 1.f;
+    // While set, a frame runs only its input phase, drawing and end-of-frame work: no fixed steps
+    // (so no physics), no Start, Update or LateUpdate, no routines, scheduled calls or tweens, and
+    // game time stands still. Clearing it carries on from exactly where the game stopped.
+    bool paused = false;
 
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }

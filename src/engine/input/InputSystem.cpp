@@ -41,9 +41,10 @@ void InputSystem::OnInput() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};
     }
-    if (!source_) return;
     std::vector<PointerEvent> batch;
-    source_->Poll(batch);
+    if (source_) source_->Poll(batch);
+    batch.insert(batch.end(), injected_.begin(), injected_.end());
+    injected_.clear();
     for (const PointerEvent& e : batch) Process(e);
 }
 

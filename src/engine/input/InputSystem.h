@@ -54,6 +54,10 @@ public:
 
     void OnInput() override;
 
+    // Pointer events made by the program (a key that presses a button or taps what it points
+    // at) take the path of real ones, the UI and taps included, at the next input phase.
+    void Inject(const PointerEvent& e) { injected_.push_back(e); }
+
     // ---- state this frame (read through Input) ----
     Vector2 mousePosition() const { return mousePosition_; }
     bool mouseButton(int b) const { return Valid(b) && held_[static_cast<std::size_t>(b)]; }
@@ -71,6 +75,7 @@ private:
     int SortingOrder(const GameObject& g) const;
 
     std::unique_ptr<PointerEventSource> source_;
+    std::vector<PointerEvent> injected_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListenerId_ = 1;
     std::unordered_map<int, Ref<Collider2D>> pressed_;  // pointer -> collider pressed on

@@ -27,6 +27,7 @@ bool RenderSystem::OpenWindow(const WindowOptions& options) {
         window_.reset();
         return false;
     }
+    NoteFirstSize();
     Log::Info("Render: window " + std::to_string(window_->width()) + "x" + std::to_string(window_->height()) +
               ", drawable " + std::to_string(backend_->width()) + "x" + std::to_string(backend_->height()));
     return true;
@@ -37,6 +38,7 @@ bool RenderSystem::UseOffscreen(int width, int height) {
     if (!b) return false;
     backend_ = std::move(b);
     window_.reset();
+    NoteFirstSize();
     return true;
 }
 
@@ -45,6 +47,7 @@ RecordingBackend& RenderSystem::UseRecorder(int width, int height, bool keepDraw
     RecordingBackend& ref = *b;
     backend_ = std::move(b);
     window_.reset();
+    NoteFirstSize();
     return ref;
 }
 
@@ -93,6 +96,40 @@ std::vector<Camera*> RenderSystem::cameras() const {
 
 void RenderSystem::OnInput() {
     if (window_) window_->PumpEvents();
+    CheckScreenSize();
+}
+
+// The first target's size is the one the scene is made for; later ones are changes.
+void RenderSystem::NoteFirstSize() {
+    if (seenWidth_ == 0 && backend_) {
+        seenWidth_ = backend_->width();
+        seenHeight_ = backend_->height();
+    }
+}
+
+void RenderSystem::CheckScreenSize() {
+    if (!backend_) return;
+    const int w = backend_->width(), h = backend_->height();
+    if (w <= 0 || h <= 0 || (w == seenWidth_ && h == seenHeight_)) return;
+    const bool first = seenWidth_ == 0;
+    seenWidth_ = w;
+    seenHeight_ = h;
+    if (first) return;
+    Log::Info("Screen: " + std::to_string(w) + "x" + std::to_string(h));
+    const auto listeners = sizeListeners_;
+    for (const auto& [id, fn] : listeners) fn(w, h);
+}
+
+int RenderSystem::AddSizeListener(std::function<void(int, int)> listener) {
+    const int id = nextSizeListener_++;
+    sizeListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void RenderSystem::RemoveSizeListener(int id) {
+    sizeListeners_.erase(std::remove_if(sizeListeners_.begin(), sizeListeners_.end(),
+                                        [id](const auto& p) { return p.first == id; }),
+                         sizeListeners_.end());
 }
 
 void RenderSystem::OnRender() {
@@ -216,6 +253,14 @@ void Screen::SetResolution(int width, int height) {
     } else if (!rs.backend() || !rs.backend()->Resize(width, height)) {
         rs.UseRecorder(width, height, false);
     }
+}
+
+int Screen::AddSizeListener(std::function<void(int, int)> listener) {
+    return RenderSystem::Get().AddSizeListener(std::move(listener));
+}
+
+void Screen::RemoveSizeListener(int id) {
+    if (RenderSystem* rs = RenderSystem::Find()) rs->RemoveSizeListener(id);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ public:
     // ---- the frame ----
     void OnInput() override;
     void OnRender() override;
+    // Tells the screen's size listeners when the target's size differs from the last one seen.
+    void CheckScreenSize();
+    int AddSizeListener(std::function<void(int, int)> listener);
+    void RemoveSizeListener(int id);
     // Draws (and presents, if asked) one frame now; used by OnRender, benchmarks and tools.
     void RenderFrame(bool present = true);
     const FrameStats& lastFrame() const { return stats_; }
@@ -79,6 +84,10 @@ private:
     std::vector<std::pair<Camera*, std::uint64_t>> cameras_;
     std::uint64_t seq_ = 0;
     FrameStats stats_;
+    void NoteFirstSize();
+    std::vector<std::pair<int, std::function<void(int, int)>>> sizeListeners_;
+    int nextSizeListener_ = 1;
+    int seenWidth_ = 0, seenHeight_ = 0;
     std::string screenshotFile_;
     std::string lastScreenshot_;
     // Scratch lists reused every frame.

@@ -20,7 +20,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     const int w = std::max(o.width, 64), h = std::max(o.height, 64);
     const std::string title = o.title.empty() ? CurrentProduct().name : o.title;
     SDL_Window* win =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        SDL_CreateWindow(title.c_str(), o.x && o.y ? *o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                         o.x && o.y ? *o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h, flags);
     if (!win) {
         Log::Error(std::string("Window: cannot open: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct WindowOptions {
     std::string title;  // empty: the product's name (engine/core/Product.h)
     int width = 540;  // in points; the drawable may have more pixels on high-DPI screens
     int height = 960;
+    std::optional<int> x, y;  // screen position of the top-left corner; unset: centred
     bool resizable = true;
     bool fullscreen = false;
     bool highDpi = true;

@@ -3,11 +3,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "game/level/ScreenFit.h"
 
-void CameraAutoFit::Awake() {
+void CameraAutoFit::Awake() { Fit(); }
+
+void CameraAutoFit::OnEnable() {
+    refit_.Start([this] { Fit(); });
+}
+
+void CameraAutoFit::OnDisable() { refit_.Stop(); }
+
+void CameraAutoFit::Fit() {
     const float a = ScreenFit::MeasureAndLog();
-    if (a >= ScreenFit::kReferenceAspect) return;
-    if (auto* cam = gameObject()->GetComponent<engine::Camera>()) cam->orthographicSize = 5.4f / a;
-    else engine::Log::Warning("CameraAutoFit on " + name() + " has no Camera");
+    auto* cam = gameObject()->GetComponent<engine::Camera>();
+    if (!cam) {
+        engine::Log::Warning("CameraAutoFit on " + name() + " has no Camera");
+        return;
+    }
+    if (sceneSize_ < 0) sceneSize_ = cam->orthographicSize;
+    cam->orthographicSize = a < ScreenFit::kReferenceAspect ? 5.4f / a : sceneSize_;
 }

@@ -19,4 +19,14 @@ float MeasureAndLog() {
     return a;
 }
 
+void Refit::Start(std::function<void()> fit) {
+    Stop();
+    id_ = engine::Screen::AddSizeListener([fit = std::move(fit)](int, int) { fit(); });
+}
+
+void Refit::Stop() {
+    if (id_ != 0) engine::Screen::RemoveSizeListener(id_);
+    id_ = 0;
+}
+
 }  // namespace ScreenFit

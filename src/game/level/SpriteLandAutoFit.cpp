@@ -1,9 +1,16 @@
 #include "game/level/SpriteLandAutoFit.h"
 
 #include "engine/core/Transform.h"
-#include "game/level/ScreenFit.h"
 
-void SpriteLandAutoFit::Awake() {
+void SpriteLandAutoFit::Awake() { Fit(); }
+
+void SpriteLandAutoFit::OnEnable() {
+    refit_.Start([this] { Fit(); });
+}
+
+void SpriteLandAutoFit::OnDisable() { refit_.Stop(); }
+
+void SpriteLandAutoFit::Fit() {
     const float a = ScreenFit::MeasureAndLog();
     constexpr float ref = ScreenFit::kReferenceAspect;
     const float r = a < ref ? ref / a : a / ref;
