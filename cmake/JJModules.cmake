@@ -33,15 +33,31 @@ function(jj_tests folder lib)
   if(NOT sources)
     return()
   endif()
+  set(labels)
+  if(folder IN_LIST JJ_TSAN_SUITES)
+    set(labels threaded)
+  elseif(JJ_TSAN)
+    return()
+  endif()
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   add_executable(test_${folder} ${sources} ${support})
+  if(labels)
+    add_dependencies(jj_tsan_suites test_${folder})
+  endif()
   target_include_directories(test_${folder} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(test_${folder} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${folder} PRIVATE JJ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   include(GoogleTest)
+  # One value per property: gtest_discover_tests flattens a list value into the property list,
+  # which dropped the second variable and everything after it.
+  set(properties ENVIRONMENT "SDL_AUDIODRIVER=dummy"
+    ENVIRONMENT_MODIFICATION "JUICEJAR_ASSETS=set:${CMAKE_SOURCE_DIR}/assets")
+  if(labels)
+    list(APPEND properties LABELS ${labels})
+  endif()
   gtest_discover_tests(test_${folder}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;JUICEJAR_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    PROPERTIES ${properties})
 endfunction()
 
 # Every bench/*.cpp is its own benchmark program.
@@ -54,13 +70,15 @@ function(jj_benchmarks lib)
   endforeach()
 endfunction()
 
-# Every tests/fuzz/*.cpp is its own libFuzzer program fuzz_<name>.
+# Every tests/fuzz/*.cpp is its own libFuzzer program fuzz_<name>; jj_fuzzers builds them all.
 function(jj_fuzzers lib)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
+  add_custom_target(jj_fuzzers)
   foreach(src IN LISTS sources)
     get_filename_component(stem ${src} NAME_WE)
     add_executable(fuzz_${stem} ${src})
     target_link_libraries(fuzz_${stem} PRIVATE ${lib})
     target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(jj_fuzzers fuzz_${stem})
   endforeach()
 endfunction()

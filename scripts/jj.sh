@@ -3,17 +3,22 @@
 #   scripts/jj.sh run [game args...]   release build, then the game in a window
 #   scripts/jj.sh test                 dev and asan builds, every test suite of both
 #   scripts/jj.sh bench                release build, then every benchmark
+#   scripts/jj.sh fuzz SECONDS         clang fuzz build, then every fuzzer for SECONDS each
+#                                      (JJ_FUZZ_PARALLEL=N runs N at a time; corpora in build/fuzz/corpus)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libglm-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-wqy-microhei librsvg2-bin)
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-wqy-microhei librsvg2-bin sqlite3)
+
+# Only the fuzz command needs these.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -40,11 +45,45 @@ case "$cmd" in
     ;;
   test)
     install_missing
-    for preset in dev asan; do
+    # tsan builds and runs only the suites labelled "threaded" (JJ_TSAN_SUITES in CMakeLists.txt).
+    for preset in dev asan tsan; do
       build "$preset"
       # Window tests need a display; xvfb-run gives each run its own.
       xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs"
     done
+    ;;
+  fuzz)
+    seconds=${1:?usage: $0 fuzz SECONDS}
+    install_missing "${FUZZ_PACKAGES[@]}"
+    build fuzz
+    mkdir -p build/fuzz/corpus build/fuzz/crashes
+    parallel=${JJ_FUZZ_PARALLEL:-1}
+    failed=0
+    run_one() {
+      local exe=$1 name=${1##*/fuzz_}
+      mkdir -p "build/fuzz/corpus/$name" "build/fuzz/crashes/$name"
+      local seeds=tests/fuzz/seeds/$name
+      [ -d "$seeds" ] || seeds=
+      # New inputs go to the first folder; the seeds stay as they are.
+      "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="build/fuzz/crashes/$name/" "build/fuzz/corpus/$name" $seeds \
+        >"build/fuzz/$name.log" 2>&1
+    }
+    pids=() names=()
+    for exe in build/fuzz/bin/fuzz_*; do
+      run_one "$exe" & pids+=($!) names+=("${exe##*/fuzz_}")
+      if [ ${#pids[@]} -ge "$parallel" ]; then
+        wait "${pids[0]}" || failed=1
+        pids=("${pids[@]:1}")
+      fi
+    done
+    for p in "${pids[@]}"; do wait "$p" || failed=1; done
+    for name in "${names[@]}"; do
+      runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "build/fuzz/$name.log" | grep -o '[0-9]*$' || echo '?')
+      crashes=$(find "build/fuzz/crashes/$name" -type f | wc -l)
+      echo "fuzz $name: $runs executions, $crashes crashes (log build/fuzz/$name.log)"
+    done
+    exit $failed
     ;;
   bench)
     install_missing
@@ -52,7 +91,7 @@ case "$cmd" in
     for b in ./build/release/bin/bench_*; do "$b" "$@"; done
     ;;
   *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|fuzz SECONDS" >&2
     exit 2
     ;;
 esac

@@ -39,6 +39,7 @@ LevelCheck CheckLevel(const CSVLevel& level) {
         check.themeId = level.themeId;
     }
 
+    int totalRate = 0;
     for (const auto& [kind, rate] : ParseLevelItems(level.fruits, "fruit", &problems)) {
         const std::string item = std::to_string(kind) + "_" + std::to_string(rate);
         if (kind < 0) {
@@ -49,6 +50,12 @@ LevelCheck CheckLevel(const CSVLevel& level) {
             problems.push_back("fruit item " + item + " has a rate of " + std::to_string(rate) + " and never spawns, skipped");
             continue;
         }
+        if (rate > LevelCheck::kMaxTotalRate - totalRate) {
+            problems.push_back("fruit item " + item + " takes the mix's total rate past " +
+                               std::to_string(LevelCheck::kMaxTotalRate) + ", skipped");
+            continue;
+        }
+        totalRate += rate;
         if (std::find(LevelCheck::kFruitRoster.begin(), LevelCheck::kFruitRoster.end(), kind) ==
             LevelCheck::kFruitRoster.end()) {
             problems.push_back("fruit kind " + std::to_string(kind) + " has no picture");

@@ -6,6 +6,7 @@
 //   - a task needing 0 fruits or fewer (it could never receive juice): skipped;
 //   - a task whose fruit kind is not in the mix (it could never be completed): skipped;
 //   - a fruit item with a negative kind or a rate of 0 or less (it never spawns): skipped;
+//   - a fruit item that takes the sum of the rates past kMaxTotalRate (the draw runs over it): skipped;
 //   - more than kMaxTasks tasks: the first kMaxTasks are kept;
 //   - a theme number outside kMinThemeId..kMaxThemeId: kDefaultThemeId is loaded instead;
 //   - a fruit kind outside the art roster: reported only (it plays, without its own picture).
@@ -33,6 +34,7 @@ struct LevelCheck {
     static constexpr int kMinThemeId = 1;
     static constexpr int kMaxThemeId = 4;
     static constexpr int kDefaultThemeId = 1;  // the theme the level controller starts with
+    static constexpr int kMaxTotalRate = 2147483647;
     // Fruit kinds that have pictures: red 1-4, green 101-104, purple 201-204, yellow 301-304.
     static constexpr std::array<int, 16> kFruitRoster{1, 2, 3, 4, 101, 102, 103, 104,
                                                       201, 202, 203, 204, 301, 302, 303, 304};

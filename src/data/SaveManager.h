@@ -25,19 +25,29 @@ public:
     }
 
     // Replaces data with the record stored under key + T's name, if one is stored. A stored text that
-    // cannot be read leaves data as it is, and is kept under a backup key so nothing is lost.
+    // cannot be read leaves data as it is; one with members that cannot be read loads the rest. In
+    // both cases the text is kept under a backup key, so the next save loses nothing.
     template <engine::HasFields T>
     void Load(std::string_view key, T& data) {
         const std::string storeKey = StoreKey<T>(key);
         const std::string text = engine::Prefs::GetString(storeKey, "");
-        engine::Log::Info("LOAD JSON:" + storeKey + ":" + text);
+        engine::Log::Info("LOAD JSON:" + storeKey + ":" + LogHead(text));
         if (text.empty()) return;
-        if (auto record = engine::Json::FromJson<T>(text)) {
+        int unread = 0;
+        if (auto record = engine::Json::FromJson<T>(text, &unread)) {
             data = std::move(*record);
+            if (unread > 0) {
+                KeepUnreadable(storeKey, text,
+                               std::to_string(unread) + " of its values cannot be read and take their defaults");
+            }
         } else {
             KeepUnreadable(storeKey, text);
         }
     }
+
+    // A stored text as the load line shows it: whole when short, else its head and its size, so one
+    // huge record cannot swell the log at every start.
+    static std::string LogHead(const std::string& text);
 
     template <class T>
     bool HasSave(std::string_view key) const {
@@ -63,5 +73,6 @@ public:
 
     // The key an unreadable text under storeKey was copied to (the first backup key free or already
     // holding the same text); public so tools and tests can find it.
-    static std::string KeepUnreadable(const std::string& storeKey, const std::string& text);
+    static std::string KeepUnreadable(const std::string& storeKey, const std::string& text,
+                                      const std::string& what = "cannot be read; starting from defaults");
 };

@@ -1,13 +1,29 @@
 #include "data/TimeRecord.h"
 
 #include "data/SaveManager.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
+
+#include <limits>
 
 namespace {
 engine::CivilDate LocalDateOf(std::int64_t utcMs) { return engine::DateOfMs(engine::Clock::ToLocalMs(utcMs)); }
 }  // namespace
 
-void TimeRecord::Load() { SaveManager::I().Load(SAVE_KEY, mData); }
+void TimeRecord::Load() {
+    SaveManager::I().Load(SAVE_KEY, mData);
+    // -1 means "never"; the game never writes anything lower, nor -1 days once a start is recorded.
+    const int lowest = mData.lastGameTime == -1 ? -1 : 0;
+    if (mData.gameDays < lowest) {
+        engine::Log::Warning("TimeRecord: saved gameDays " + std::to_string(mData.gameDays) + " is below " +
+                             std::to_string(lowest) + "; it loads as " + std::to_string(lowest));
+        mData.gameDays = lowest;
+    }
+    if (mData.signDays < -1) {
+        engine::Log::Warning("TimeRecord: saved signDays " + std::to_string(mData.signDays) + " is below -1; it loads as -1");
+        mData.signDays = -1;
+    }
+}
 void TimeRecord::Save() { SaveManager::I().Save(SAVE_KEY, mData); }
 
 void TimeRecord::Init() {
@@ -15,7 +31,13 @@ void TimeRecord::Init() {
     const std::int64_t now = engine::Clock::NowUtcMs();
     // A clock set back makes today's date earlier than the last start's: not a new day.
     mIsFirstLoginToday = mData.lastGameTime == -1 || LocalDateOf(now) > LocalDateOf(mData.lastGameTime);
-    if (mIsFirstLoginToday) ++mData.gameDays;
+    if (mIsFirstLoginToday) {
+        if (mData.gameDays == std::numeric_limits<int>::max()) {
+            engine::Log::Warning("TimeRecord: gameDays is at its limit and stays there");
+        } else {
+            ++mData.gameDays;
+        }
+    }
     mData.lastGameTime = now;
     mIsDirty = true;
     RefreshSignedToday();
@@ -34,7 +56,11 @@ E_SignState TimeRecord::GetSignState(int day) {
 }
 
 void TimeRecord::SignDirty() {
-    ++mData.signDays;
+    if (mData.signDays == std::numeric_limits<int>::max()) {
+        engine::Log::Warning("TimeRecord: signDays is at its limit and stays there");
+    } else {
+        ++mData.signDays;
+    }
     const std::int64_t localNow = engine::Clock::ToLocalMs(engine::Clock::NowUtcMs());
     const std::int64_t tomorrowLocal = engine::MsOfDate(engine::DateOfMs(localNow)) + VellUtils::TimeStamp::MillisecondPerDay;
     mData.nextSignTime = engine::Clock::FromLocalMs(tomorrowLocal);

@@ -39,7 +39,10 @@ C_WebRequest* C_WebRequest::Instance() {
 }
 
 fs::path C_WebRequest::DownloadFolder() {
-    return FolderSetting().empty() ? engine::Prefs::DefaultFolder() / "downloads" : FolderSetting();
+    if (!FolderSetting().empty()) return FolderSetting();
+    // Beside the saved data, wherever --data-dir put it.
+    const fs::path data = engine::Prefs::Folder();
+    return (data.empty() ? engine::Prefs::DefaultFolder() : data) / "downloads";
 }
 
 void C_WebRequest::SetDownloadFolder(fs::path folder) { FolderSetting() = std::move(folder); }
@@ -78,7 +81,14 @@ void C_WebRequest::DownloadFile(std::string url, std::string downloadFilePathAnd
                            "refused file " + downloadFilePathAndName + ": " + why, std::move(actionResult));
         return;
     }
-    Run("download", url, [url, path = *file] { return engine::Http::Download(url, path); }, std::move(actionResult));
+    Run("download", url,
+        [url, path = *file, root = DownloadFolder()] {
+            engine::HttpOptions options;
+            std::error_code ec;  // the same folder the path was checked against
+            options.confineTo = fs::weakly_canonical(fs::absolute(root, ec), ec);
+            return engine::Http::Download(url, path, {}, options);
+        },
+        std::move(actionResult));
 }
 
 void C_WebRequest::GetTexture(std::string url, std::function<void(std::shared_ptr<engine::Texture>)> actionResult) {

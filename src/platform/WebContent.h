@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "engine/platform/Http.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 class AudioClip;
 class Component;
-class Texture;
 }  // namespace engine
 
 // The kind of sound a download is expected to be; Unknown takes whichever the bytes are.
@@ -45,8 +45,8 @@ public:
 
     // Largest picture a download may decode to, so a small compressed body cannot claim
     // gigabytes of pixels.
-    static constexpr int kMaxPictureSide = 16384;
-    static constexpr std::size_t kMaxPicturePixels = 4096u * 4096u;
+    static constexpr int kMaxPictureSide = engine::Texture::kMaxSide;
+    static constexpr std::size_t kMaxPicturePixels = engine::Texture::kMaxPixels;
     // A PNG or JPEG picture within the limits above; nullptr and a log line otherwise.
     static std::shared_ptr<engine::Texture> DecodePicture(std::string_view bytes, std::string name);
     // A WAV or OGG sound of the expected type; nullptr and a log line otherwise.

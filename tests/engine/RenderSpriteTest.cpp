@@ -58,7 +58,7 @@ TEST_F(SpriteTest, AtlasFindsSpritesByName) {
     LogCapture log;
     EXPECT_EQ(atlas->GetSprite("blue"), nullptr);
     EXPECT_TRUE(log.Contains("has no sprite blue", LogLevel::Warning));
-    EXPECT_EQ(SpriteAtlas::Load("atlas/Missing"), nullptr);
+    EXPECT_TRUE(SpriteAtlas::Load("atlas/Missing")->isPlaceholder());
     EXPECT_TRUE(log.Contains("no atlas at atlas/Missing"));
 }
 
@@ -84,12 +84,13 @@ TEST_F(SpriteTest, BadAtlasEntriesAreSkippedAndBadFilesRefused) {
     EXPECT_EQ(mixed->GetSprite("ok")->pixelsPerUnit(), 100.f);
     EXPECT_TRUE(log.Contains("rect lies outside"));
     EXPECT_TRUE(log.Contains("short has no valid rect"));
-    EXPECT_EQ(SpriteAtlas::Load("atlas/Escape"), nullptr);
+    // Refused files stand as placeholders.
+    EXPECT_TRUE(SpriteAtlas::Load("atlas/Escape")->isPlaceholder());
     EXPECT_TRUE(log.Contains("bad image name"));
-    EXPECT_EQ(SpriteAtlas::Load("atlas/Broken"), nullptr);
+    EXPECT_TRUE(SpriteAtlas::Load("atlas/Broken")->isPlaceholder());
     EXPECT_TRUE(log.Contains("not valid JSON"));
-    EXPECT_EQ(SpriteAtlas::Load("atlas/NoImage"), nullptr);
-    EXPECT_EQ(SpriteAtlas::Load("../atlas/Test"), nullptr);
+    EXPECT_TRUE(SpriteAtlas::Load("atlas/NoImage")->isPlaceholder());
+    EXPECT_TRUE(SpriteAtlas::Load("../atlas/Test")->isPlaceholder());
 }
 
 // Each sprite gets its own colour so the recorded draws tell which is which.

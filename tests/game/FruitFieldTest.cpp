@@ -70,6 +70,22 @@ TEST_F(FruitField, WeightedCreationGivesTheFirstKindOneChanceMore) {
     }
 }
 
+TEST_F(FruitField, RatesThatWouldPassTheIntegerLimitOrNeverSpawnAreLeftOut) {
+    engine::LogCapture log;
+    Field().GenerateFruitData("1_2147483000,2_1000,3_-5,101_600");
+    ASSERT_EQ(Field().fruitInfo.size(), 2u);
+    EXPECT_EQ(Field().fruitTotalRate(), 2147483600);
+    EXPECT_EQ(Field().fruitInfo[1].typeId(), 101);
+    EXPECT_TRUE(log.Contains("2_1000 takes the total rate past its limit"));
+    for (int i = 0; i < 20; ++i) {
+        GameObject* fruit = Field().GenerateFruitItem();
+        ASSERT_NE(fruit, nullptr);
+        const int kind = fruit->GetComponent<FruitItem>()->typeId;
+        EXPECT_TRUE(kind == 1 || kind == 101) << kind;
+        DestroyImmediate(fruit);
+    }
+}
+
 TEST_F(FruitField, NewFruitsAppearAroundTheSpawnMarkerAndAreCounted) {
     Field().GenerateFruitData("");
     const Vector3 mask = NodeRecordCtrl::I().fruitMask->transform()->position();

@@ -24,16 +24,50 @@ struct Format {
 std::uint32_t Le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint64_t Le64(const std::uint8_t* p) { return Le32(p) | (std::uint64_t(Le32(p + 4)) << 32); }
 
+std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+// The length of a WAV file from its header: the data chunk's size (cut to the bytes present) over
+// the size of one frame, or the frame count of the fact chunk for compressed formats. Nothing is
+// decoded, so a header claiming a huge sound costs nothing here.
 bool ProbeWav(const std::vector<std::uint8_t>& bytes, Format* out) {
-    SDL_AudioSpec spec{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return false;
-    SDL_FreeWAV(buffer);
-    const int frameBytes = spec.channels * static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8);
-    if (spec.freq <= 0 || frameBytes <= 0) return false;
-    *out = {spec.freq, spec.channels, static_cast<std::int64_t>(length / static_cast<Uint32>(frameBytes))};
+    const std::size_t n = bytes.size();
+    if (n < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) return false;
+    int format = -1, channels = 0, blockAlign = 0, bits = 0;
+    std::int64_t rate = 0, factFrames = -1, dataBytes = -1;
+    for (std::size_t at = 12; at + 8 <= n;) {
+        const std::uint8_t* chunk = bytes.data() + at;
+        const std::uint64_t size = Le32(chunk + 4);
+        const std::size_t body = at + 8;
+        const std::size_t present = static_cast<std::size_t>(std::min<std::uint64_t>(size, n - body));
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && present >= 16) {
+            format = Le16(chunk + 8);
+            channels = Le16(chunk + 10);
+            rate = Le32(chunk + 12);
+            blockAlign = Le16(chunk + 20);
+            bits = Le16(chunk + 22);
+            if (format == 0xFFFE && present >= 26) format = Le16(chunk + 32);  // the extensible form's sub-format
+        } else if (std::memcmp(chunk, "fact", 4) == 0 && present >= 4) {
+            factFrames = Le32(chunk + 8);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            dataBytes = static_cast<std::int64_t>(present);
+            break;
+        }
+        if (size > n - body) break;
+        at = body + static_cast<std::size_t>(size) + (size & 1);  // chunks are padded to even sizes
+    }
+    if (format < 0 || dataBytes < 0 || channels <= 0 || rate <= 0 || rate > 1'000'000) return false;
+    std::int64_t frames = 0;
+    const bool plain = format == 1 || format == 3 || format == 6 || format == 7;  // PCM, float, A-law, mu-law
+    if (plain) {
+        const int frameBytes = blockAlign > 0 ? blockAlign : channels * ((bits + 7) / 8);
+        if (frameBytes <= 0) return false;
+        frames = dataBytes / frameBytes;
+    } else if (factFrames >= 0) {
+        frames = factFrames;
+    } else {
+        return false;
+    }
+    *out = {static_cast<int>(rate), channels, frames};
     return true;
 }
 
@@ -63,6 +97,7 @@ bool ProbeOgg(const std::vector<std::uint8_t>& bytes, Format* out) {
         if (bytes[i] == 'O' && std::memcmp(&bytes[i], "OggS", 4) == 0 && bytes[i + 4] == 0) {
             const std::uint64_t granule = Le64(&bytes[i + 6]);
             if (granule == ~std::uint64_t{0}) continue;  // a page where no packet ends
+            if (granule >= (std::uint64_t{1} << 63)) return false;  // no stream is that long
             *out = {rate, channels, static_cast<std::int64_t>(granule > skip ? granule - skip : 0)};
             return true;
         }

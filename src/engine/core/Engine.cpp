@@ -90,11 +90,14 @@ const std::vector<EngineSystem*>& Engine::SystemsSnapshot() {
 // ---------------------------------------------------------------- the frame
 
 void Engine::Tick(double dtIn) {
-    const float dt = static_cast<float>(std::clamp(dtIn, 0.0, static_cast<double>(maximumDeltaTime)));
+    // Clocks add the frame's duration in double: summed as float, 0.02 s frames fall short of a
+    // wake time such as 0.06 s by more than the wake tolerance and resume a frame late.
+    const double dt = std::clamp(dtIn, 0.0, static_cast<double>(maximumDeltaTime));
+    const double scaledDt = dt * static_cast<double>(timeScale);
     inFrame_ = true;
     ++frame_;
-    unscaledDelta_ = dt;
-    delta_ = paused ? 0.f : dt * timeScale;
+    unscaledDelta_ = static_cast<float>(dt);
+    delta_ = paused ? 0.f : static_cast<float>(scaledDt);
     unscaledTime_ += dt;
 
     for (EngineSystem* sys : SystemsSnapshot()) sys->OnInput();
@@ -108,8 +111,8 @@ void Engine::Tick(double dtIn) {
     }
 
     // Fixed steps on scaled time.
-    fixedAccumulator_ += delta_;
-    const double frameEndTime = time_ + delta_;
+    fixedAccumulator_ += scaledDt;
+    const double frameEndTime = time_ + scaledDt;
     while (fixedAccumulator_ + 1e-9 >= fixedDeltaTime) {
         fixedAccumulator_ -= fixedDeltaTime;
         inFixed_ = true;

@@ -10,6 +10,12 @@
 
 namespace engine {
 
+namespace {
+// Waits and delays are often given as floats (0.4f is 0.4 + 6e-9): a microsecond, far below any
+// frame, lets them end on the frame their decimal value names.
+constexpr double kWakeTolerance = 1e-6;
+}  // namespace
+
 void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     RoutineState* s = h.promise().state;
     const SchedulerClock clock = Engine::Get().Clock();
@@ -106,7 +112,7 @@ void RoutineScheduler::Resume(RoutineWait phase, const SchedulerClock& clock) {
         } else if (s.setFrame < clock.frame) {
             switch (s.wait) {
                 case RoutineWait::Frame: ready = true; break;
-                case RoutineWait::Seconds: ready = clock.time + 1e-9 >= s.wakeTime; break;
+                case RoutineWait::Seconds: ready = clock.time + kWakeTolerance >= s.wakeTime; break;
                 case RoutineWait::Until: ready = !s.until || s.until(); break;
                 default: break;
             }
@@ -164,7 +170,7 @@ bool RoutineScheduler::IsInvoking(const Component* host, std::string_view name) 
 void RoutineScheduler::RunInvokes(double time) {
     const std::size_t n = invokes_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled || invokes_[i].due > time + 1e-9) continue;
+        if (invokes_[i].cancelled || invokes_[i].due > time + kWakeTolerance) continue;
         Component* host = invokes_[i].host.Get();
         if (!host) {
             invokes_[i].cancelled = true;

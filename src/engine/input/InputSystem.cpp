@@ -94,8 +94,9 @@ void InputSystem::UpdateState(const PointerEvent& e) {
 void InputSystem::Process(const PointerEvent& e) {
     UpdateState(e);
     const auto listeners = listeners_;  // a listener may add or remove listeners
-    for (const auto& [id, fn] : listeners) {
-        if (std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.first == id; })) fn(e);
+    for (const auto& entry : listeners) {
+        const auto id = entry.first;  // clang 14 cannot capture a structured binding
+        if (std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.first == id; })) entry.second(e);
     }
 
     const bool tapsWith = e.isTouch() || e.button == 0;

@@ -36,8 +36,8 @@ std::int64_t Clock::LocalOffsetSeconds(std::int64_t utcMs) {
 
 std::int64_t Clock::FromLocalMs(std::int64_t localMs) {
     // The offset at the answer is what matters; two rounds settle it except inside a clock change.
-    std::int64_t utc = localMs - LocalOffsetSeconds(localMs) * 1000;
-    utc = localMs - LocalOffsetSeconds(utc) * 1000;
+    std::int64_t utc = AddMs(localMs, -LocalOffsetSeconds(localMs) * 1000);
+    utc = AddMs(localMs, -LocalOffsetSeconds(utc) * 1000);
     return utc;
 }
 

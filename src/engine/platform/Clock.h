@@ -14,7 +14,8 @@ public:
     static std::int64_t LocalOffsetSeconds(std::int64_t utcMs);
     // The local wall-clock reading of a UTC time, counted as milliseconds since the epoch as if the
     // local clock were UTC.
-    static std::int64_t ToLocalMs(std::int64_t utcMs) { return utcMs + LocalOffsetSeconds(utcMs) * 1000; }
+    // Saturates at the 64-bit limits: a stored time near them comes from outside.
+    static std::int64_t ToLocalMs(std::int64_t utcMs) { return AddMs(utcMs, LocalOffsetSeconds(utcMs) * 1000); }
     // The UTC time of a local wall-clock reading (the inverse of ToLocalMs; for a time that a clock
     // change makes occur twice, the earlier one).
     static std::int64_t FromLocalMs(std::int64_t localMs);
@@ -23,6 +24,13 @@ public:
     static void SetTestClock(std::function<std::int64_t()> nowUtcMs,
                              std::function<std::int64_t(std::int64_t)> offsetSeconds = {});
     static void UseSystemClock() { SetTestClock({}, {}); }
+
+    // a + b, held at the nearest 64-bit limit instead of wrapping.
+    static std::int64_t AddMs(std::int64_t a, std::int64_t b) {
+        std::int64_t sum = 0;
+        if (!__builtin_add_overflow(a, b, &sum)) return sum;
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    }
 };
 
 // Civil date helpers on milliseconds counted from the epoch (no zone involved).

@@ -1,8 +1,13 @@
 #include "engine/platform/Http.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -37,6 +42,9 @@ struct Transfer {
 
     fs::path file;  // set for downloads
     fs::path part;
+    fs::path confineTo;
+    int dirFd = -1;  // the folder holding file and part, opened without following links below confineTo
+    std::size_t written = 0;
     std::FILE* out = nullptr;
     bool fileFailed = false;
     std::string fileError;
@@ -47,11 +55,14 @@ struct Transfer {
 
     ~Transfer() {
         if (out) std::fclose(out);
+        if (dirFd >= 0) ::close(dirFd);
         if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
         curl_mime_free(mime);
     }
 };
+
+void RemovePart(Transfer& t);
 
 struct Client {
     CURLM* multi = nullptr;
@@ -74,8 +85,7 @@ struct Client {
             if (t->out) {
                 std::fclose(t->out);
                 t->out = nullptr;
-                std::error_code ec;
-                fs::remove(t->part, ec);
+                RemovePart(*t);
             }
         }
         transfers.clear();
@@ -87,20 +97,75 @@ Client& C() {
     return client;
 }
 
+// Opens (creating as needed) the folder that holds t's file: from confineTo down one name at a
+// time, never following a link, or the named folder itself when no confinement was asked for.
+bool OpenFolder(Transfer& t) {
+    if (t.dirFd >= 0) return true;
+    const fs::path parent = t.file.parent_path().empty() ? fs::path(".") : t.file.parent_path();
+    if (t.confineTo.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        t.dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return t.dirFd >= 0;
+    }
+    const fs::path rel = parent.lexically_relative(t.confineTo);
+    if (rel.empty() || *rel.begin() == "..") return false;
+    std::error_code ec;
+    fs::create_directories(t.confineTo, ec);
+    int fd = ::open(t.confineTo.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const fs::path& name : rel) {
+        if (fd < 0 || name == ".") continue;
+        if (name == "..") {
+            ::close(fd);
+            return false;
+        }
+        ::mkdirat(fd, name.c_str(), 0755);  // already there is fine; the open below decides
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    t.dirFd = fd;
+    return fd >= 0;
+}
+
+// The part file, opened afresh (emptied) without following a link at its name.
+bool OpenPart(Transfer& t) {
+    if (!OpenFolder(t)) {
+        t.fileError = "cannot write " + t.part.string() + ": its folder cannot be opened safely";
+        return false;
+    }
+    const int fd = ::openat(t.dirFd, t.part.filename().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        t.fileError = "cannot write " + t.part.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    t.out = ::fdopen(fd, "wb");
+    if (!t.out) {
+        ::close(fd);
+        t.fileError = "cannot write " + t.part.string();
+        return false;
+    }
+    return true;
+}
+
+void RemovePart(Transfer& t) {
+    if (t.dirFd >= 0) ::unlinkat(t.dirFd, t.part.filename().c_str(), 0);
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     if (!t->file.empty()) {
-        if (!t->out) {
-            std::error_code ec;
-            if (t->part.has_parent_path()) fs::create_directories(t->part.parent_path(), ec);
-            t->out = std::fopen(t->part.c_str(), "wb");
-            if (!t->out) {
-                t->fileFailed = true;
-                t->fileError = "cannot write " + t->part.string();
-                return 0;
-            }
+        // The same cap as a body in memory, counted on what curl hands over (decompressed).
+        if (t->written + n > t->cap) {
+            t->overCap = true;
+            return 0;
         }
+        if (!t->out && !OpenPart(*t)) {
+            t->fileFailed = true;
+            return 0;
+        }
+        t->written += n;
         if (std::fwrite(data, 1, n, t->out) != n) {
             t->fileFailed = true;
             t->fileError = "cannot write " + t->part.string();
@@ -126,7 +191,12 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
         t->statusLine = std::string(trimmed);
         // A new answer (after a redirect) starts its body afresh.
         HttpAccess::R(*t->handle).body.clear();
-        if (t->out) t->out = std::freopen(t->part.c_str(), "wb", t->out);
+        t->written = 0;
+        if (t->out) {
+            std::fflush(t->out);
+            if (::ftruncate(::fileno(t->out), 0) != 0) t->fileFailed = true;
+            std::rewind(t->out);
+        }
     }
     return size * count;
 }
@@ -224,19 +294,22 @@ void Finish(Transfer& t, CURLcode code) {
     if (r.result != HttpResult::Success) r.body.clear();
 
     if (!t.file.empty()) {
-        std::error_code ec;
-        if (r.result == HttpResult::Success) {
-            if (!fs::exists(t.part, ec)) {
-                // An empty body never opened the file.
-                if (std::FILE* f = std::fopen(t.part.c_str(), "wb")) std::fclose(f);
-            }
-            fs::rename(t.part, t.file, ec);
-            if (ec) {
+        if (r.result == HttpResult::Success && t.dirFd < 0) {
+            // An empty body never opened the file.
+            if (OpenPart(t)) {
+                std::fclose(t.out);
+                t.out = nullptr;
+            } else {
                 r.result = HttpResult::DataProcessingError;
-                r.error = "cannot write " + t.file.string() + ": " + ec.message();
+                r.error = t.fileError;
             }
         }
-        if (r.result != HttpResult::Success) fs::remove(t.part, ec);
+        if (r.result == HttpResult::Success &&
+            ::renameat(t.dirFd, t.part.filename().c_str(), t.dirFd, t.file.filename().c_str()) != 0) {
+            r.result = HttpResult::DataProcessingError;
+            r.error = "cannot write " + t.file.string() + ": " + std::strerror(errno);
+        }
+        if (r.result != HttpResult::Success) RemovePart(t);
     }
     if (r.result == HttpResult::InProgress) r.result = HttpResult::ConnectionError;
 }
@@ -261,6 +334,7 @@ HttpHandle Http::Download(std::string url, fs::path file, HttpCallback done, Htt
     t->file = file;
     t->part = file;
     t->part += ".part";
+    t->confineTo = options.confineTo;
     return Start(std::move(t));
 }
 
@@ -301,8 +375,7 @@ void Http::Pump() {
             if (it->second->out) {
                 std::fclose(it->second->out);
                 it->second->out = nullptr;
-                std::error_code ec;
-                fs::remove(it->second->part, ec);
+                RemovePart(*it->second);
             }
             it = c.transfers.erase(it);
         } else {

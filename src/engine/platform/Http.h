@@ -27,7 +27,10 @@ enum class HttpResult {
 struct HttpOptions {
     double timeoutSeconds = 30;         // the whole request; 0 waits for ever
     double connectTimeoutSeconds = 10;
-    std::size_t maxBodyBytes = 16u << 20;  // bodies held in memory (not those written to a file)
+    std::size_t maxBodyBytes = 16u << 20;  // bodies held in memory or written to a file, after decompression
+    // For downloads: the folder the file was checked to lie in. The file is then opened from that
+    // folder down without following any link, so a link planted after the check cannot redirect it.
+    std::filesystem::path confineTo;
     int maxRedirects = 5;
     std::vector<std::pair<std::string, std::string>> headers;
 };
@@ -71,7 +74,7 @@ class Http {
 public:
     static HttpHandle Get(std::string url, HttpCallback done = {}, HttpOptions options = {});
     // GET with the body written to file (through file + ".part", renamed on success, so a failed
-    // download never replaces what was there).
+    // download never replaces what was there). Neither name is followed if it is a link.
     static HttpHandle Download(std::string url, std::filesystem::path file, HttpCallback done = {},
                                HttpOptions options = {});
     static HttpHandle PostForm(std::string url, std::vector<HttpFormSection> sections, HttpCallback done = {},

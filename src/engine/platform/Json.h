@@ -9,8 +9,8 @@
 //
 // Field kinds: bool, integers, float/double, std::string, enumerations (as their number),
 // std::vector, std::map with string keys, std::optional (null when empty) and nested records.
-// A member of the wrong kind keeps its default and logs a warning; text that is not a JSON object
-// yields no record.
+// A member of the wrong kind keeps its default and logs a warning, as does one bad entry of a map
+// (the other entries are kept); text that is not a JSON object yields no record.
 #include <cmath>
 #include <charconv>
 #include <concepts>
@@ -98,7 +98,11 @@ Ordered ToValue(const T& value) {
     }
 }
 
+// Members that could not be read during the current FromJsonInto (each keeps its default).
+inline thread_local int tUnread = 0;
+
 inline void Mismatch(const std::string& path, const char* expected) {
+    ++tUnread;
     Log::Warning("Json: member '" + path + "' is not " + expected + "; it keeps its default");
 }
 
@@ -136,10 +140,11 @@ bool FromValue(const nlohmann::json& j, T& out, const std::string& path) {
         return true;
     } else if constexpr (IsStringMap<T>::value) {
         if (!j.is_object()) return Mismatch(path, "an object"), false;
+        // One bad entry takes its default; the others are kept.
         T items;
         for (const auto& [key, value] : j.items()) {
             typename T::mapped_type item{};
-            if (!FromValue(value, item, path + "." + key)) return false;
+            if (!FromValue(value, item, path + "." + key)) item = typename T::mapped_type{};
             items.emplace(key, std::move(item));
         }
         out = std::move(items);
@@ -147,17 +152,19 @@ bool FromValue(const nlohmann::json& j, T& out, const std::string& path) {
     } else if constexpr (IsNumberKeyMap<T>::value) {
         if (!j.is_object()) return Mismatch(path, "an object"), false;
         using K = typename T::key_type;
-        using Raw = std::conditional_t<std::is_enum_v<K>, std::underlying_type<K>, std::type_identity<K>>::type;
+        using Raw = typename std::conditional_t<std::is_enum_v<K>, std::underlying_type<K>, std::type_identity<K>>::type;
         T items;
         for (const auto& [key, value] : j.items()) {
             Raw k{};
             const auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), k);
             if (ec != std::errc() || ptr != key.data() + key.size()) {
+                ++tUnread;
                 Log::Warning("Json: member '" + path + "." + key + "' is not a number key; skipped");
                 continue;
             }
+            // One bad entry takes its default; the others are kept.
             typename T::mapped_type item{};
-            if (!FromValue(value, item, path + "." + key)) return false;
+            if (!FromValue(value, item, path + "." + key)) item = typename T::mapped_type{};
             items.emplace(static_cast<K>(k), std::move(item));
         }
         out = std::move(items);
@@ -177,7 +184,12 @@ bool FromValue(const nlohmann::json& j, T& out, const std::string& path) {
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return Mismatch(path, "a number"), false;
-        out = static_cast<T>(j.get<double>());
+        const double v = j.get<double>();
+        // Narrowing a double beyond the float range is undefined; such a value is not this field's.
+        if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) {
+            return Mismatch(path, "a number in range"), false;
+        }
+        out = static_cast<T>(v);
         return true;
     } else {
         static_assert(std::is_integral_v<T>);
@@ -212,12 +224,16 @@ std::string ToJson(const T& record) {
 }
 
 // Sets every member present in text on record. False (record untouched) when text is not an object.
+// *unread, when given, counts the members and entries that could not be read and kept defaults.
 template <HasFields T>
-bool FromJsonInto(std::string_view text, T& record) {
+bool FromJsonInto(std::string_view text, T& record, int* unread = nullptr) {
+    if (unread) *unread = 0;
     auto parsed = detail::ParseObject(text);
     if (!parsed) return false;
     T copy = record;
+    const int before = detail::tUnread;
     detail::FromValue(*parsed, copy, "");
+    if (unread) *unread = detail::tUnread - before;
     record = std::move(copy);
     return true;
 }
@@ -225,9 +241,9 @@ bool FromJsonInto(std::string_view text, T& record) {
 // A new record from text: constructor defaults, then the members present. Empty text or text that is
 // not a JSON object yields nothing.
 template <HasFields T>
-std::optional<T> FromJson(std::string_view text) {
+std::optional<T> FromJson(std::string_view text, int* unread = nullptr) {
     T record{};
-    if (!FromJsonInto(text, record)) return std::nullopt;
+    if (!FromJsonInto(text, record, unread)) return std::nullopt;
     return record;
 }
 

@@ -1,8 +1,13 @@
 #include "engine/platform/Prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -38,6 +43,9 @@ struct Store {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     std::string lastError;       // the last failure logged, so a retry loop logs it once
+    int lockFd = -1;             // the data folder's writer lock, held while the store is open
+    bool readOnly = false;       // values loaded, but this run cannot write them
+    std::string readOnlyWhy;
 
     double dirtySince = -1;
     double autoSaveDelay = 1.0;
@@ -81,7 +89,7 @@ std::string TimeTag() {
 }
 
 // Renames the damaged file (and its journal files) out of the way, keeping it for inspection.
-void SetAside(Store& s, std::string reason) {
+void SetAside(Store& s, std::string reason, std::size_t saved = 0) {
     // An integrity report can run to thousands of lines; its start says enough.
     if (const auto nl = reason.find('\n'); nl != std::string::npos) reason = reason.substr(0, nl) + " ...";
     const fs::path db = DbPath(s);
@@ -103,8 +111,9 @@ void SetAside(Store& s, std::string reason) {
         to += suffix;
         if (fs::exists(from, ec)) fs::rename(from, to, ec);
     }
-    Log::Warning("Prefs: damaged store " + db.string() + " set aside as " + aside.string() + " (" + reason +
-                 "); starting with defaults");
+    Log::Warning("Prefs: damaged store " + db.string() + " set aside as " + aside.string() + " (" + reason + "); " +
+                 (saved > 0 ? std::to_string(saved) + " values read back from it are kept, the rest start with defaults"
+                            : std::string("starting with defaults")));
 }
 
 bool Exec(sqlite3* db, const char* sql, int* code, std::string* error) {
@@ -114,6 +123,45 @@ bool Exec(sqlite3* db, const char* sql, int* code, std::string* error) {
     *error = msg ? msg : sqlite3_errstr(*code);
     sqlite3_free(msg);
     return false;
+}
+
+using ValueMap = std::map<std::string, Value, std::less<>>;
+
+// Reads the rows of a prefs table into out, up to the first that fails. Returns the SQLite code
+// the scan ended with (SQLITE_DONE when every row was read).
+int ReadRows(sqlite3* db, ValueMap* out, int* skipped) {
+    sqlite3_stmt* read = nullptr;
+    int code = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &read, nullptr);
+    if (code != SQLITE_OK) return code;
+    while ((code = sqlite3_step(read)) == SQLITE_ROW) {
+        const auto* keyText = static_cast<const char*>(sqlite3_column_blob(read, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(read, 0)));
+        switch (sqlite3_column_int(read, 1)) {
+            case kKindInt: (*out)[key] = static_cast<int>(sqlite3_column_int64(read, 2)); break;
+            case kKindFloat: (*out)[key] = static_cast<float>(sqlite3_column_double(read, 2)); break;
+            case kKindString: {
+                const auto* text = static_cast<const char*>(sqlite3_column_blob(read, 2));
+                (*out)[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(read, 2)));
+                break;
+            }
+            default: ++*skipped; break;
+        }
+    }
+    sqlite3_finalize(read);
+    return code;
+}
+
+// The rows a damaged file still yields through a plain table scan (a lost index page leaves the
+// table itself whole). Read without changing the file, which is set aside afterwards.
+ValueMap Salvage(const fs::path& file) {
+    ValueMap rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        int skipped = 0;
+        ReadRows(db, &rows, &skipped);
+    }
+    sqlite3_close_v2(db);
+    return rows;
 }
 
 // Opens the file and reads every row into values. Damaged means the file is not a sound store.
@@ -154,38 +202,26 @@ OpenResult OpenFile(Store& s, std::string* reason) {
         CloseDb(s);
         return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
     }
-    sqlite3_stmt* read = nullptr;
-    code = sqlite3_prepare_v2(s.db, "SELECT key, kind, value FROM prefs", -1, &read, nullptr);
-    if (code != SQLITE_OK) {
+    {
         // A table of that name with other columns: not a store this program wrote.
-        *reason = sqlite3_errmsg(s.db);
-        CloseDb(s);
-        return OpenResult::Damaged;
+        sqlite3_stmt* probe = nullptr;
+        code = sqlite3_prepare_v2(s.db, "SELECT key, kind, value FROM prefs", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (code != SQLITE_OK) {
+            *reason = sqlite3_errmsg(s.db);
+            CloseDb(s);
+            return OpenResult::Damaged;
+        }
     }
     // Only now, with the file known to be ours, switch it to WAL with NORMAL sync: a commit is
     // one append to the log, and an interrupted process never leaves half a transaction behind.
     if (!Exec(s.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &code, reason)) {
-        sqlite3_finalize(read);
         CloseDb(s);
         return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
     }
-    std::map<std::string, Value, std::less<>> loaded;
+    ValueMap loaded;
     int skipped = 0;
-    while ((code = sqlite3_step(read)) == SQLITE_ROW) {
-        const auto* keyText = static_cast<const char*>(sqlite3_column_blob(read, 0));
-        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(read, 0)));
-        switch (sqlite3_column_int(read, 1)) {
-            case kKindInt: loaded[key] = static_cast<int>(sqlite3_column_int64(read, 2)); break;
-            case kKindFloat: loaded[key] = static_cast<float>(sqlite3_column_double(read, 2)); break;
-            case kKindString: {
-                const auto* text = static_cast<const char*>(sqlite3_column_blob(read, 2));
-                loaded[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(read, 2)));
-                break;
-            }
-            default: ++skipped; break;
-        }
-    }
-    sqlite3_finalize(read);
+    code = ReadRows(s.db, &loaded, &skipped);
     if (code != SQLITE_DONE) {
         *reason = sqlite3_errmsg(s.db);
         CloseDb(s);
@@ -203,8 +239,92 @@ OpenResult OpenFile(Store& s, std::string* reason) {
     return OpenResult::Ok;
 }
 
+// The values of a store this run may not write (another process holds the folder, or the folder
+// or file is read-only): a plain read-only open, else an immutable one when even the journal
+// files cannot be made. False when neither yields the rows.
+bool ReadOnlyValues(Store& s, ValueMap* out, std::string* reason) {
+    const fs::path file = DbPath(s);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true;  // nothing stored yet: defaults
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    for (const bool immutable : {false, true}) {
+        sqlite3* db = nullptr;
+        const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+        int code = sqlite3_open_v2(immutable ? uri.c_str() : file.string().c_str(), &db, flags, nullptr);
+        if (code == SQLITE_OK) {
+            ValueMap rows;
+            int skipped = 0;
+            code = ReadRows(db, &rows, &skipped);
+            if (code == SQLITE_DONE) {
+                sqlite3_close_v2(db);
+                *out = std::move(rows);
+                return true;
+            }
+        }
+        *reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        sqlite3_close_v2(db);
+    }
+    return false;
+}
+
+void ReleaseLock(Store& s) {
+    if (s.lockFd >= 0) ::close(s.lockFd);  // closing the only descriptor drops the lock
+    s.lockFd = -1;
+}
+
+// One writer per data folder: an advisory lock on "prefs.lock", held while the store is open and
+// dropped by the system when the process ends however it ends. Empty when this run holds it, else
+// why this run must not write.
+std::string TakeWriterLock(Store& s) {
+    ReleaseLock(s);
+    const fs::path lock = s.folder / "prefs.lock";
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return "data folder " + s.folder.string() + " cannot be written (" + std::strerror(errno) + ")";
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return "another game is using data folder " + s.folder.string();
+        return "cannot lock data folder " + s.folder.string() + " (" + std::strerror(err) + ")";
+    }
+    s.lockFd = fd;
+    return {};
+}
+
+// Loads what the store holds without writing; the one line says why saving is off for the run.
+bool OpenReadOnly(Store& s, const std::string& why) {
+    ValueMap rows;
+    std::string reason;
+    if (ReadOnlyValues(s, &rows, &reason)) {
+        s.values = std::move(rows);
+        s.readOnly = true;
+        s.readOnlyWhy = why;
+        // A warning: the game plays on with the player's values, it only keeps nothing new.
+        s.lastError = "Prefs: " + why + "; saved values are loaded, but this run saves nothing";
+        Log::Warning(s.lastError);
+    } else {
+        LogOnce(s, "Prefs: " + why + " and " + DbPath(s).string() + " cannot be read (" + reason +
+                       "); values are kept in memory only");
+    }
+    return false;
+}
+
+int WritePending(Store& s, std::string* error);
+
 bool OpenLocked(Store& s, const fs::path& folder) {
     CloseDb(s);
+    ReleaseLock(s);
+    s.readOnly = false;
+    s.readOnlyWhy.clear();
     s.folder = folder;
     s.attempted = true;
     s.values.clear();
@@ -223,15 +343,29 @@ bool OpenLocked(Store& s, const fs::path& folder) {
                        (ec ? ec.message() : std::string("not a folder")) + "); values are kept in memory only");
         return false;
     }
+    if (const std::string why = TakeWriterLock(s); !why.empty()) return OpenReadOnly(s, why);
     std::string reason;
     OpenResult result = OpenFile(s, &reason);
+    ValueMap rescued;
     if (result == OpenResult::Damaged) {
-        SetAside(s, reason);
+        rescued = Salvage(DbPath(s));
+        SetAside(s, reason, rescued.size());
         result = OpenFile(s, &reason);
     }
     if (result != OpenResult::Ok) {
+        if (!rescued.empty()) s.values = std::move(rescued);
+        // A file this run cannot write may still be read: its values beat defaults.
+        else if (result == OpenResult::Failed) return OpenReadOnly(s, "cannot write " + DbPath(s).string() + " (" + reason + ")");
         LogOnce(s, "Prefs: cannot open " + DbPath(s).string() + " (" + reason + "); values are kept in memory only");
         return false;
+    }
+    if (!rescued.empty()) {
+        // The rows that read back go into the fresh file at once.
+        s.values = std::move(rescued);
+        for (const auto& [key, value] : s.values) s.pending[key] = value;
+        std::string error;
+        if (WritePending(s, &error) == SQLITE_OK) s.pending.clear();
+        else LogOnce(s, "Prefs: cannot write the saved values to " + DbPath(s).string() + ": " + error);
     }
     return true;
 }
@@ -283,12 +417,19 @@ int WritePending(Store& s, std::string* error) {
     return SQLITE_OK;
 }
 
-bool SaveLocked(Store& s) {
+bool SaveLocked(Store& s, bool mayWait = false) {
     EnsureOpen(s);
     if (!s.Dirty()) return true;
     if (!s.db) return false;
+    // A save in the frame never waits for a lock another program holds: it is kept for the next
+    // one. Only the last save at exit may wait a little.
+    sqlite3_busy_timeout(s.db, mayWait ? 1000 : 0);
     std::string error;
     int code = WritePending(s, &error);
+    if ((code & 0xff) == SQLITE_BUSY && !mayWait) {
+        LogOnce(s, "Prefs: " + DbPath(s).string() + " is locked by another program; changes wait for the next save");
+        return false;
+    }
     if (IsDamage(code)) {
         // The file broke under us: start a fresh one and write everything held in memory.
         auto keep = std::move(s.values);
@@ -351,8 +492,9 @@ void Prefs::Close() {
     auto& s = S();
     std::lock_guard lock(s.mutex);
     if (!s.attempted) return;
-    SaveLocked(s);
+    SaveLocked(s, /*mayWait=*/true);
     CloseDb(s);
+    ReleaseLock(s);
     s.attempted = false;
 }
 
@@ -360,6 +502,13 @@ bool Prefs::IsOpen() {
     auto& s = S();
     std::lock_guard lock(s.mutex);
     return s.db != nullptr;
+}
+
+bool Prefs::IsReadOnly(std::string* why) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    if (why) *why = s.readOnlyWhy;
+    return s.readOnly;
 }
 
 fs::path Prefs::DefaultFolder() {

@@ -6,8 +6,11 @@
 // one transaction, so a crash leaves each key at its last or previous saved value. Unsaved
 // changes reach the disk by themselves: Pump(now), called once a frame, saves once changes have
 // waited AutoSaveDelay() seconds, and Close() (also run at exit) saves what is left.
-// A damaged file is renamed aside ("prefs.db.corrupt-<time>") with a log line and the store
-// starts empty. If the folder cannot be used at all the store keeps working in memory.
+// A damaged file is renamed aside ("prefs.db.corrupt-<time>") with a log line; the rows a table
+// scan still reads from it are written to the fresh store. One process writes a data folder at a
+// time (a lock on "prefs.lock"); a second one, or one on a read-only folder, loads the stored
+// values and saves nothing, with one log line. If the folder cannot be used at all the store
+// keeps working in memory. A save never waits in the frame for a lock another program holds.
 //
 // Like the rest of the engine it is meant for the main thread; calls are serialised anyway.
 #include <filesystem>
@@ -24,6 +27,8 @@ public:
     // Saves pending changes and closes the file. The next call opens the default folder again.
     static void Close();
     static bool IsOpen();
+    // Values were loaded but this run cannot save them; why says so (empty when it can).
+    static bool IsReadOnly(std::string* why = nullptr);
 
     // The folder the store opens when none was given, named by the product (engine/core/Product.h,
     // "juicejar" for the game): $JUICEJAR_DATA_DIR, else $XDG_DATA_HOME/juicejar, else

@@ -1,5 +1,9 @@
 #include "engine/render/SpriteAtlas.h"
 
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,31 +24,59 @@ bool ReadNumbers(const nlohmann::json& j, std::size_t count, float* out) {
     if (!j.is_array() || j.size() != count) return false;
     for (std::size_t i = 0; i < count; ++i) {
         if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        // Pixel coordinates; anything beyond float range (undefined to narrow) is no rect.
+        const double v = j[i].get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > 1e9) return false;
+        out[i] = static_cast<float>(v);
     }
     return true;
 }
 
 }  // namespace
 
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Placeholder(std::string name) {
+    // Magenta and black squares: plainly not art, so a missing atlas is seen, not guessed at.
+    constexpr int kSide = 64, kCell = 16;
+    auto texture = Texture::Create(kSide, kSide, "placeholder");
+    auto atlas = std::make_shared<SpriteAtlas>();
+    atlas->name_ = std::move(name);
+    atlas->placeholder_ = true;
+    if (!texture) return atlas;
+    SDL_Surface* surface = texture->surface();
+    for (int y = 0; y < kSide; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < kSide; ++x) {
+            const bool on = ((x / kCell) + (y / kCell)) % 2 == 0;
+            row[x] = on ? SDL_MapRGBA(surface->format, 255, 0, 255, 255) : SDL_MapRGBA(surface->format, 0, 0, 0, 255);
+        }
+    }
+    texture->MarkDirty();
+    atlas->texture_ = texture;
+    auto sprite = Sprite::Create(texture, Rect{0, 0, kSide, kSide}, {0.5f, 0.5f}, kSide, {0, 0, 0, 0}, "placeholder");
+    if (sprite) atlas->sprites_.push_back(std::move(sprite));
+    return atlas;
+}
+
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
     const std::string key(path);
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    const std::string stem = std::filesystem::path(key).filename().string();
+    // Remembered like a loaded one, so the failure is logged and the file read once per atlas.
+    auto fail = [&](const std::string& why) {
+        Log::Error("SpriteAtlas: " + why + "; its sprites show a placeholder");
+        auto placeholder = Placeholder(stem);
+        Cache()[key] = placeholder;
+        return placeholder;
+    };
     auto file = Resources::Resolve(std::string(path) + ".atlas.json");
-    if (!file) {
-        Log::Warning("SpriteAtlas: no atlas at " + key);
-        return nullptr;
-    }
+    if (!file) return fail("no atlas at " + key);
     std::ifstream in(*file, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (!in && !in.eof()) {
-        Log::Warning("SpriteAtlas: cannot read " + file->string());
-        return nullptr;
-    }
-    const std::string stem = std::filesystem::path(key).filename().string();
+    if (!in && !in.eof()) return fail("cannot read " + file->string());
     auto atlas = Parse(ss.str(), file->parent_path().string(), stem);
-    if (atlas) Cache()[key] = atlas;
+    if (!atlas) return fail("atlas " + key + " is damaged");
+    Cache()[key] = atlas;
     return atlas;
 }
 
@@ -70,8 +102,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view text, const std
     }
     float ppu = 100.f;
     if (doc.contains("pixelsPerUnit")) {
-        if (doc["pixelsPerUnit"].is_number() && doc["pixelsPerUnit"].get<float>() > 0) {
-            ppu = doc["pixelsPerUnit"].get<float>();
+        const auto& given = doc["pixelsPerUnit"];
+        if (given.is_number() && given.get<double>() > 0 && given.get<double>() < 1e9) {
+            ppu = static_cast<float>(given.get<double>());
         } else {
             Log::Warning("SpriteAtlas: " + name + " has a bad pixelsPerUnit, using 100");
         }
@@ -120,6 +153,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view text, const std
 }
 
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view spriteName) const {
+    if (placeholder_) return sprites_.empty() ? nullptr : sprites_.front();
     auto it = byName_.find(std::string(spriteName));
     if (it == byName_.end()) {
         Log::Warning("SpriteAtlas: " + name_ + " has no sprite " + std::string(spriteName));

@@ -16,8 +16,9 @@ namespace engine {
 
 class SpriteAtlas {
 public:
-    // Loads (or returns the loaded) atlas; nullptr and a log line when missing or unreadable.
-    // Bad sprite entries are skipped with a log line; the rest still load.
+    // Loads (or returns the loaded) atlas. Bad sprite entries are skipped with a log line; the rest
+    // still load. A missing or unreadable atlas is one error line, then a placeholder atlas that
+    // answers every sprite name with the same visible placeholder (and is not read again).
     static std::shared_ptr<SpriteAtlas> Load(std::string_view path);
     // From a description text; the image is looked up in imageFolder (absolute path).
     static std::shared_ptr<SpriteAtlas> Parse(std::string_view json, const std::string& imageFolder,
@@ -29,7 +30,9 @@ public:
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     // nullptr (and a warning) when the atlas has no sprite of that name.
     std::shared_ptr<Sprite> GetSprite(std::string_view name) const;
-    bool HasSprite(std::string_view name) const { return byName_.count(std::string(name)) > 0; }
+    bool HasSprite(std::string_view name) const { return placeholder_ || byName_.count(std::string(name)) > 0; }
+    // Stands in for an atlas that could not be loaded.
+    bool isPlaceholder() const { return placeholder_; }
     std::size_t spriteCount() const { return sprites_.size(); }
     const std::vector<std::shared_ptr<Sprite>>& sprites() const { return sprites_; }
 
@@ -38,6 +41,8 @@ private:
     std::shared_ptr<Texture> texture_;
     std::vector<std::shared_ptr<Sprite>> sprites_;
     std::unordered_map<std::string, std::size_t> byName_;
+    bool placeholder_ = false;
+    static std::shared_ptr<SpriteAtlas> Placeholder(std::string name);
 };
 
 }  // namespace engine

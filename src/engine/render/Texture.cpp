@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -43,12 +45,38 @@ Texture::~Texture() {
     SDL_FreeSurface(surface_);
 }
 
+namespace {
+// A PNG's size from its header, read before anything is decoded; false for other files.
+bool PngHeaderSize(const std::string& file, std::uint64_t* w, std::uint64_t* h) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    unsigned char b[24];
+    const bool read = std::fread(b, 1, sizeof b, f) == sizeof b;
+    std::fclose(f);
+    if (!read || std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [](const unsigned char* p) { return std::uint64_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; };
+    *w = be32(b + 16);
+    *h = be32(b + 20);
+    return true;
+}
+}  // namespace
+
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
     EnsureImageInit();
+    auto tooLarge = [&](std::uint64_t w, std::uint64_t h) {
+        Log::Error("Texture: " + file + " is too large a picture (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+        return nullptr;
+    };
+    if (std::uint64_t w = 0, h = 0; PngHeaderSize(file, &w, &h) && !WithinLimits(w, h)) return tooLarge(w, h);
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) {
         Log::Warning("Texture: cannot load " + file + ": " + IMG_GetError());
         return nullptr;
+    }
+    if (!WithinLimits(static_cast<std::uint64_t>(loaded->w), static_cast<std::uint64_t>(loaded->h))) {
+        const int w = loaded->w, h = loaded->h;
+        SDL_FreeSurface(loaded);
+        return tooLarge(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h));
     }
     SDL_Surface* rgba = ToRgba(loaded);
     SDL_FreeSurface(loaded);

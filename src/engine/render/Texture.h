@@ -37,6 +37,15 @@ public:
     // A single solid colour, 1 x 1 unless given.
     static std::shared_ptr<Texture> Solid(const Color& color, int width = 1, int height = 1);
 
+    // The largest image any texture is made from (shipped or downloaded): a small compressed file
+    // must not claim gigabytes of pixels.
+    static constexpr int kMaxSide = 16384;
+    static constexpr std::size_t kMaxPixels = 4096u * 4096u;
+    static bool WithinLimits(std::uint64_t width, std::uint64_t height) {
+        return width <= static_cast<std::uint64_t>(kMaxSide) && height <= static_cast<std::uint64_t>(kMaxSide) &&
+               width * height <= kMaxPixels;
+    }
+
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }

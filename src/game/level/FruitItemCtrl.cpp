@@ -44,8 +44,20 @@ void FruitItemCtrl::GenerateFruitData(const std::string& strFruit) {
     std::vector<std::string> problems;
     std::int32_t position = 0;
     for (const auto& [kind, rate] : ParseLevelItems(strFruit, "fruit", &problems)) {
+        // The draw runs over the sum of the rates: a kind that never spawns, or one that would take
+        // the sum past the integer limit, is left out (the level check reports both).
+        if (rate <= 0) {
+            problems.push_back("fruit item " + std::to_string(kind) + "_" + std::to_string(rate) + " never spawns, skipped");
+            continue;
+        }
+        std::int32_t total = 0;
+        if (__builtin_add_overflow(mFruitTotalRate, rate, &total)) {
+            problems.push_back("fruit item " + std::to_string(kind) + "_" + std::to_string(rate) +
+                               " takes the total rate past its limit, skipped");
+            continue;
+        }
         fruitInfo[position++] = S_FruitInfo(kind / 100, kind % 100, rate);
-        mFruitTotalRate += rate;
+        mFruitTotalRate = total;
     }
     for (const auto& p : problems) engine::Log::Warning("GenerateFruitData: " + p);
     fruitNum = 0;
