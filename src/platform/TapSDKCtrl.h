@@ -5,6 +5,7 @@
 //
 // Start it with one call once the game scene (and its window manager) exists:
 //     TapSDKCtrl::I().Init([] { /* the player may play */ });
+// The game does so as the game scene replaces the loading scene (content::StartPlayTimeLimits).
 // The kit's results are delivered once a frame by an engine system that Init installs.
 #include <cstdint>
 #include <functional>

@@ -67,6 +67,17 @@ TEST_F(Autoplay, PlaysTheLevelsInOrderWithoutAnError) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, std::regex("(^|\n)autoplay: passed " + n + " levels in ([0-9]+) frames\n")));
     EXPECT_EQ(r.out.find("error:"), std::string::npos);
+    // The run starts on the loading screen: consent, sign-in, then the play-time limits with the
+    // game scene, before the first level.
+    const auto agreed = r.out.find("autoplay: pressed agree");
+    const auto signedIn = r.out.find("autoplay: pressed sign-in (1)");
+    const auto limits = r.out.find("TapSDKCtrl Init -------");
+    const auto first = r.out.find("Level 1 starts");
+    EXPECT_LT(agreed, signedIn);
+    EXPECT_LT(signedIn, limits);
+    EXPECT_LT(limits, first);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(r.out.find("TapSDKCtrl init call = code = {\"code\":500"), std::string::npos) << "an adult is let in";
     // Every level once, in order, then the one after the last (level 1 after level 13).
     std::string starts, expected;
     const std::regex start("Level ([0-9]+) starts");
@@ -86,7 +97,8 @@ TEST_F(Autoplay, OneSeedPlaysTheSameGameTwice) {
         R"((^|\n)(autoplay: frame ([0-9]+) level [0-9]+ score ([0-9]+) board [0-9a-f]{16} \(([0-9]+) fruits\))\n)");
     // The line, then its frame, score and fruit count.
     auto play = [&](int seed, const std::string& run) -> std::array<std::string, 4> {
-        const GameRun r = RunGame("--headless --autoplay --frames 900 --seed " + std::to_string(seed) + " --data-dir " +
+        // The loading screen takes the first 300 frames (consent, sign-in, the 3.33 s load).
+        const GameRun r = RunGame("--headless --autoplay --frames 1200 --seed " + std::to_string(seed) + " --data-dir " +
                                   (dir / run).string());
         const std::string tail = r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
         EXPECT_EQ(r.status, 0) << tail;
@@ -100,8 +112,8 @@ TEST_F(Autoplay, OneSeedPlaysTheSameGameTwice) {
     const auto first = play(7, "a"), second = play(7, "b"), other = play(8, "c");
     ASSERT_FALSE(first[0].empty());
     EXPECT_EQ(first[0], second[0]);
-    EXPECT_EQ(first[1], "900");
-    EXPECT_GT(std::stoi(first[2]), 0) << "the player scored nothing in 900 frames";
+    EXPECT_EQ(first[1], "1200");
+    EXPECT_GT(std::stoi(first[2]), 0) << "the player scored nothing in 1200 frames";
     EXPECT_GT(std::stoi(first[3]), 0);
     EXPECT_NE(first[0], other[0]);
     std::printf("%s\n", first[0].c_str());

@@ -1,9 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -65,6 +69,59 @@ TEST_F(ApplicationTest, OnlyWebAddressesAreOpened) {
         EXPECT_FALSE(capture.Contains("\n")) << "unprintable characters reach the log";
     }
     EXPECT_TRUE(launched_.empty());
+}
+
+// The game's own documents: a file: address is opened only for a regular file inside the
+// documents folder, whatever the address does to look like one.
+TEST_F(ApplicationTest, FileAddressesOpenOnlyTheApplicationsOwnDocuments) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("jj-docs-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const fs::path docs = base / "docs";
+    fs::create_directories(docs / "sub");
+    fs::create_directories(base / "docs-other");
+    for (const fs::path& f : {docs / "a.html", docs / "sub" / "b.html", docs / "my page.html", base / "outside.html",
+                              base / "docs-other" / "a.html"})
+        std::ofstream(f) << "<p>page</p>";
+    fs::create_symlink(base / "outside.html", docs / "link.html");
+    const std::string root = "file://" + fs::canonical(docs).generic_string();
+
+    EXPECT_FALSE(Application::OpenURL(Application::FileUrl(docs / "a.html"))) << "no documents folder set yet";
+    Application::SetDocumentsFolder(docs);
+    const std::string accepted[] = {
+        Application::FileUrl(fs::canonical(docs / "a.html")),
+        Application::FileUrl(fs::canonical(docs / "sub" / "b.html")),
+        Application::FileUrl(fs::canonical(docs / "my page.html")),
+        "file://localhost" + fs::canonical(docs / "a.html").generic_string(),
+        root + "/sub/../a.html",
+    };
+    for (const std::string& url : accepted) EXPECT_TRUE(Application::OpenURL(url)) << url;
+    EXPECT_EQ(launched_.size(), std::size(accepted));
+    EXPECT_NE(accepted[2].find("my%20page.html"), std::string::npos);
+
+    launched_.clear();
+    const std::string refused[] = {
+        root + "/../outside.html",
+        root + "/%2e%2e/outside.html",
+        root + "/link.html",  // a link out of the folder
+        root + "/sub",        // a folder
+        root,
+        root + "/missing.html",
+        root + "-other/a.html",
+        root + "/a.html?x=1",
+        root + "/a.html#top",
+        root + "/a.html%00.txt",
+        "file://example.com" + fs::canonical(docs / "a.html").generic_string(),
+        "file:" + fs::canonical(docs / "a.html").generic_string(),
+        "file:///etc/passwd",
+    };
+    for (const std::string& url : refused) {
+        engine::LogCapture capture;
+        EXPECT_FALSE(Application::OpenURL(url)) << url;
+        EXPECT_TRUE(capture.Contains("refused to open address", engine::LogLevel::Warning)) << url;
+    }
+    EXPECT_TRUE(launched_.empty());
+    fs::remove_all(base);
 }
 
 TEST_F(ApplicationTest, QuitRunsQuittingHandlersOnceInOrder) {

@@ -46,14 +46,22 @@ private:
     std::vector<Answer> answers_;
 };
 
+// A side answering a set outcome after a set delay, with no profile file.
+engine::DesktopLoginSide::Settings Quick(std::chrono::milliseconds delay, bool succeed) {
+    engine::DesktopLoginSide::Settings s;
+    s.delay = delay;
+    s.succeed = succeed;
+    return s;
+}
+
 TEST(LoginSide, AnswersEachLoginExactlyOnceOnAnotherThread) {
     auto listener = std::make_shared<RecordingListener>();
     {
-        engine::DesktopLoginSide side({10ms, true});
+        engine::DesktopLoginSide side(Quick(10ms, true));
         side.SetupCallback(listener);
         side.Init();
         side.Login();
-        side.SetSettings({5ms, false});
+        side.SetSettings(Quick(5ms, false));
         side.Login();
         side.Login();
         ASSERT_TRUE(listener->WaitFor(3));
@@ -71,7 +79,7 @@ TEST(LoginSide, AnswersEachLoginExactlyOnceOnAnotherThread) {
 
 TEST(LoginSide, AnswersAfterTheDelayAndAtShutdownAtTheLatest) {
     auto listener = std::make_shared<RecordingListener>();
-    auto side = std::make_unique<engine::DesktopLoginSide>(engine::DesktopLoginSide::Settings{60s, true});
+    auto side = std::make_unique<engine::DesktopLoginSide>(Quick(60s, true));
     side->SetupCallback(listener);
     side->Init();
     side->Login();
@@ -85,12 +93,12 @@ TEST(LoginSide, LoginBeforeInitFailsAndNoListenerIsLogged) {
     auto listener = std::make_shared<RecordingListener>();
     engine::LogCapture capture;
     {
-        engine::DesktopLoginSide noListener({0ms, true});
+        engine::DesktopLoginSide noListener(Quick(0ms, true));
         noListener.Init();
         noListener.Login();
         EXPECT_TRUE(capture.Contains("no listener", engine::LogLevel::Warning));
 
-        engine::DesktopLoginSide side({0ms, true});
+        engine::DesktopLoginSide side(Quick(0ms, true));
         side.SetupCallback(listener);
         side.Login();
         ASSERT_TRUE(listener->WaitFor(1));
@@ -105,6 +113,7 @@ TEST(LoginSide, SettingsFromTheEnvironment) {
     auto s = engine::DesktopLoginSide::SettingsFromEnvironment();
     EXPECT_EQ(s.delay, 25ms);
     EXPECT_FALSE(s.succeed);
+    EXPECT_TRUE(s.profileInDataFolder) << "the game's sign-in keeps its profile with the saved data";
     setenv("JUICEJAR_LOGIN_DELAY_MS", "soon", 1);
     setenv("JUICEJAR_LOGIN_RESULT", "maybe", 1);
     engine::LogCapture capture;

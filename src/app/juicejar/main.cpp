@@ -19,7 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/demo/DemoScene.h"
-#include "content/level/GameScene.h"
+#include "content/screens/LoadingScene.h"
 #include "services/MyRandom.h"
 
 int main(int argc, char** argv) {
@@ -71,13 +71,16 @@ int main(int argc, char** argv) {
         engine::SceneManager::RegisterScene("Demo", content::BuildDemoScene);
         engine::SceneManager::LoadScene("Demo");
     } else {
-        content::RegisterGameContent();
-        engine::SceneManager::LoadScene(content::kGameScene);
+        // The game starts on the loading scene (consent, sign-in), which loads the game scene.
+        content::RegisterLoadingContent();
+        engine::SceneManager::LoadScene(content::kLoadingScene);
         if (opt.autoplay) {
             auto* go = engine::GameObject::Create("AutoPlayer");
+            engine::DontDestroyOnLoad(go);
             go->SetActive(false);
             player = go->AddComponent<content::AutoPlayer>();
             player->levels = opt.levels;
+            player->waitForLoginAnswer = !windowed;
             go->SetActive(true);
         }
     }

@@ -1,8 +1,10 @@
 #include "content/autoplay/AutoPlayer.h"
+#include "content/screens/LoadingScene.h"
 
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "data/DataManager.h"
@@ -24,6 +26,9 @@
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
 #include "ui/framework/UIManager.h"
+#include "platform/UITapTapHealthTip.h"
+#include "platform/YSDKLoom.h"
+#include "ui/screens/UILoading.h"
 #include "ui/screens/GamePause.h"
 #include "ui/screens/UIPassLvPopUp.h"
 #include "ui/screens/UITaskTipPopUp.h"
@@ -155,6 +160,71 @@ std::string AutoPlayer::Summary() const {
     return "autoplay: passed " + std::to_string(passed) + " levels in " + std::to_string(frames) + " frames";
 }
 
+static UILoading* FindLoadingScreen() {
+    // Looked for only on the loading scene: the game scene's tree is too large to search each frame.
+    engine::Scene& scene = engine::SceneManager::GetActiveScene();
+    if (scene.name() != kLoadingScene) return nullptr;
+    for (GameObject* g : scene.roots()) {
+        if (auto* ui = g->GetComponentInChildren<UILoading>()) return ui;
+    }
+    return nullptr;
+}
+
+bool AutoPlayer::OnLoadingScreen(double now) {
+    UILoading* ui = FindLoadingScreen();
+    if (!ui) {
+        if (sawLoading_) {
+            // The game scene is in: its first level starts now.
+            sawLoading_ = false;
+            levelStart_ = now;
+            next_ = now + startDelay;
+            engine::Log::Info("autoplay: the game scene is in at " + std::to_string(now) + " s");
+        }
+        return false;
+    }
+    if (!sawLoading_) {
+        sawLoading_ = true;
+        loadingNext_ = now + loadingPressWait;
+    }
+    levelStart_ = now;  // the level time limit counts from the game scene on
+    if (now < loadingNext_) return true;
+    if (!agreed_) {
+        GameObject* pop = ui->loaderPopTips.Get();
+        engine::Button* agree = pop ? FindButton(pop->transform(), "btnAgree") : nullptr;
+        if (!agree) {
+            Fail("the consent popup has no btnAgree");
+            return true;
+        }
+        agree->Press();
+        agreed_ = true;
+        loadingNext_ = now + loadingPressWait;
+        engine::Log::Info("autoplay: pressed agree");
+        return true;
+    }
+    GameObject* singin = ui->Singin.Get();
+    if (!singin || !singin->activeInHierarchy()) return true;  // loading
+    const auto wall = std::chrono::steady_clock::now();
+    if (signInPresses > 0 && wall - signInAt_ < std::chrono::duration<float>(signInRetryWait)) return true;
+    engine::Button* press = FindButton(singin->transform(), "btnSingin");
+    if (!press) {
+        Fail("the sign-in group has no btnSingin");
+        return true;
+    }
+    press->Press();
+    ++signInPresses;
+    if (waitForLoginAnswer) {
+        const auto until = wall + std::chrono::seconds(30);
+        while (YSDKLoom::PendingCount() == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (YSDKLoom::PendingCount() == 0) engine::Log::Warning("autoplay: no login answer within 30 s");
+    }
+    // A failed login leaves the button there: pressed again after a while.
+    signInAt_ = wall;
+    loadingNext_ = now + loadingPressWait;
+    engine::Log::Info("autoplay: pressed sign-in (" + std::to_string(signInPresses) + ")");
+    return true;
+}
+
 void AutoPlayer::Update() {
     if (finished || failed) return;
     if (GamePause* pause = GamePause::Instance.Get()) pause->pauseOnFocusLoss = false;
@@ -163,12 +233,14 @@ void AutoPlayer::Update() {
         return;
     }
     const double now = engine::Time::time();
+    if (OnLoadingScreen(now)) return;
     if (now - levelStart_ > levelTimeLimit) {
         Fail("level " + std::to_string(GameData::I().lv + 1) + " not passed within " +
              std::to_string(static_cast<int>(levelTimeLimit)) + " s");
         return;
     }
     if (PressNextLevel(now)) return;
+    if (PressHealthTip(now)) return;
     // The task tip closes itself; the board waits under it.
     if (UIManager* ui = UIManager::Instance.Get(); ui && ui->IsWindowOpen<UITaskTipPopUp>()) return;
     if (now < next_) return;
@@ -207,6 +279,23 @@ bool AutoPlayer::PressNextLevel(double now) {
         ++nextPresses;
     } else {
         engine::Log::Warning("autoplay: the level passed popup has no btnNext");
+    }
+    return true;
+}
+
+bool AutoPlayer::PressHealthTip(double now) {
+    UIManager* ui = UIManager::Instance.Get();
+    if (!ui || !ui->IsWindowOpen<UITapTapHealthTip>()) {
+        tipSince_ = -1;
+        return false;
+    }
+    if (tipSince_ < 0) tipSince_ = now;
+    if (now - tipSince_ < popupWait) return true;
+    tipSince_ = now;
+    auto* tip = ui->gameObject()->GetComponentInChildren<UITapTapHealthTip>();
+    if (engine::Button* sure = tip ? FindButton(tip->transform(), UITapTapHealthTip::kSureButton) : nullptr) {
+        engine::Log::Info(std::string("autoplay: pressed the health tip's ") + tip->txtBtn->text());
+        sure->Press();
     }
     return true;
 }

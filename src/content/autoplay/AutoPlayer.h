@@ -4,12 +4,18 @@
 // sets off a board bomb if there is one, now and then presses one of the HUD's prop buttons the
 // inventory allows, and otherwise taps the largest group of a kind a task still needs (or any
 // group, to move the board on). It waits while the task tip shows, and with the level passed
-// popup open it presses its "btnNext" once the popup has shown for `popupWait` seconds.
+// popup open it presses its "btnNext" once the popup has shown for `popupWait` seconds; the
+// health tip for minors likewise gets its one button pressed.
+//
+// Started on the loading scene, it first goes through it as a player does: once the consent popup
+// has opened it presses "agree", then the sign-in button (again if a login fails), and waits for
+// the game scene; keep its object across scene loads for that.
 //
 // With `levels` > 0 it finishes once that many levels are passed and the next one has started,
 // and asks the frame loop to end. A level that does not end within levelTimeLimit seconds of
 // game time is an error; so is the loop ending before the player finished.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +35,14 @@ public:
     // Every propEvery-th move tries an inventory prop first.
     int propEvery = 5;
     float popupWait = 2.f;
+    // On the loading screen: the game time before each press there, and the wall-clock time
+    // before pressing sign-in again (the login answers from another thread, in real time).
+    float loadingPressWait = 0.8f;
+    float signInRetryWait = 2.f;
+    // Headless runs on fixed frames: after pressing sign-in, hold the frame until the login's
+    // answer (from another thread, in real time) is posted, so it lands in the next frame and a
+    // seed plays the same game every time.
+    bool waitForLoginAnswer = false;
 
     // ---- progress ----
     int passed = 0;
@@ -36,6 +50,7 @@ public:
     int bombTaps = 0;
     int propUses = 0;
     int nextPresses = 0;
+    int signInPresses = 0;
     bool finished = false;
     bool failed = false;
     // Frames from the player's creation to its finish.
@@ -55,11 +70,15 @@ public:
     static engine::GameObject* LargestGroupFruit(int* size = nullptr);
 
 private:
+    // True while the loading scene is the active one (its steps are taken then).
+    bool OnLoadingScreen(double now);
     void OnPassed();
     void OnGameStart();
     void FindButtons();
     // True while the level passed popup is open (no other move then).
     bool PressNextLevel(double now);
+    // The same for the health tip for minors: its one button is pressed after popupWait.
+    bool PressHealthTip(double now);
     bool TapBomb();
     bool UseProp();
     bool TapGroup(bool taskKindsOnly);
@@ -70,7 +89,12 @@ private:
     double next_ = -1;
     double levelStart_ = 0;
     double popupSince_ = -1;
+    double tipSince_ = -1;
     bool nextLevelStarted_ = false;
+    bool sawLoading_ = false;
+    bool agreed_ = false;
+    double loadingNext_ = -1;
+    std::chrono::steady_clock::time_point signInAt_{};
     int moves_ = 0;
     std::size_t propTurn_ = 0;
     // Position, Bomb_Circle, Rainbow, Knife buttons.

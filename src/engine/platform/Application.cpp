@@ -42,12 +42,14 @@ struct State {
     std::vector<Listener<std::function<void(bool)>>> focus;
     std::vector<Listener<std::function<void(bool)>>> pause;
     std::function<bool(const std::string&)> launcher;
+    std::filesystem::path documents;
     bool Paused() const { return !focused || minimized || background; }
 };
 
+// Never destroyed: singletons that go at exit (after static objects) still remove their handlers.
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 // Log lines show the address with anything unprintable masked, so it cannot forge log output.
@@ -151,9 +153,90 @@ bool Application::IsOpenableUrl(std::string_view url) {
     return !host.empty() && host.front() != ':';
 }
 
+void Application::SetDocumentsFolder(std::filesystem::path folder) { S().documents = std::move(folder); }
+
+std::filesystem::path Application::DocumentsFolder() { return S().documents; }
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The path of a file: address ("file:///p" or "file://localhost/p"), percent-decoded; empty when
+// the address is not of that form.
+std::string FilePathOf(std::string_view url) {
+    if (url.size() < 8 || url.size() > 4096) return {};
+    std::string scheme(url.substr(0, 5));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (scheme != "file:" || url.substr(5, 2) != "//") return {};
+    std::string_view rest = url.substr(7);
+    if (rest.substr(0, 9) == "localhost") rest.remove_prefix(9);
+    if (rest.empty() || rest.front() != '/') return {};
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const auto u = static_cast<unsigned char>(rest[i]);
+        if (u <= 0x20 || u == 0x7f || rest[i] == '?' || rest[i] == '#' || rest[i] == '\\') return {};
+        if (rest[i] != '%') {
+            path += rest[i];
+            continue;
+        }
+        if (i + 2 >= rest.size()) return {};
+        const int hi = HexValue(rest[i + 1]), lo = HexValue(rest[i + 2]);
+        if (hi < 0 || lo < 0) return {};
+        const char c = static_cast<char>(hi * 16 + lo);
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return {};
+        path += c;
+        i += 2;
+    }
+    return path;
+}
+
+}  // namespace
+
+bool Application::IsOpenableDocument(std::string_view url) {
+    namespace fs = std::filesystem;
+    const fs::path& folder = S().documents;
+    if (folder.empty()) return false;
+    const std::string path = FilePathOf(url);
+    if (path.empty()) return false;
+    std::error_code ec;
+    const fs::path root = fs::canonical(folder, ec);
+    if (ec) return false;
+    const fs::path file = fs::canonical(fs::path(path), ec);
+    if (ec || !fs::is_regular_file(file, ec)) return false;
+    // Inside the folder: the resolved root is a prefix of the resolved file, component by component.
+    auto r = root.begin();
+    auto f = file.begin();
+    for (; r != root.end(); ++r, ++f) {
+        if (f == file.end() || *r != *f) return false;
+    }
+    return f != file.end();
+}
+
+std::string Application::FileUrl(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (const char c : file.generic_string()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
+}
+
 bool Application::OpenURL(std::string_view url) {
-    if (!IsOpenableUrl(url)) {
-        Log::Warning("Application: refused to open address \"" + Printable(url) + "\" (only http: and https: are opened)");
+    if (!IsOpenableUrl(url) && !IsOpenableDocument(url)) {
+        Log::Warning("Application: refused to open address \"" + Printable(url) +
+                     "\" (only http:, https: and the application's own documents are opened)");
         return false;
     }
     const std::string address(url);
@@ -164,6 +247,13 @@ bool Application::OpenURL(std::string_view url) {
 
 void Application::SetUrlLauncher(std::function<bool(const std::string&)> launcher) {
     S().launcher = std::move(launcher);
+}
+
+void Application::WakeMainLoop() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);  // thread-safe; nobody handles the event, it only ends the wait
 }
 
 void Application::SetKeepScreenAwake(bool awake) {

@@ -1,6 +1,7 @@
 #pragma once
 // Application services: version, quit, opening an address in the system browser, keeping the
 // screen awake, platform queries, and the focus/pause state of the application window.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,12 +23,24 @@ public:
     static void RemoveQuittingHandler(int id);
     static void NotifyQuitting();
 
-    // Opens an http: or https: address in the system browser, started directly (no shell).
-    // Anything else (file:, javascript:, data:, blanks or control characters) is refused and logged.
+    // Opens an http: or https: address with a host, or a file: address of one of the
+    // application's own documents, in the system browser, started directly (no shell). Anything
+    // else (other files, javascript:, data:, blanks or control characters) is refused and logged.
     static bool OpenURL(std::string_view url);
     static bool IsOpenableUrl(std::string_view url);
+    // The folder of the application's own documents (empty: no file: address is opened). A file:
+    // address is opened only when it names a regular file inside it, links and ".." resolved.
+    static void SetDocumentsFolder(std::filesystem::path folder);
+    static std::filesystem::path DocumentsFolder();
+    static bool IsOpenableDocument(std::string_view url);
+    // The file: address of an absolute path, percent-encoded.
+    static std::string FileUrl(const std::filesystem::path& file);
     // Replaces the browser launcher (tests); an empty function restores the system one.
     static void SetUrlLauncher(std::function<bool(const std::string&)> launcher);
+
+    // Wakes a frame loop that sleeps waiting for events, from any thread: work was posted for
+    // the next frame (a login answer). Does nothing before SDL's event system is up.
+    static void WakeMainLoop();
 
     // Keeps the display from dimming and sleeping (applied now and when the video system starts).
     static void SetKeepScreenAwake(bool awake);

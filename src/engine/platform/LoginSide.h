@@ -5,10 +5,14 @@
 // answer over to its main thread.
 //
 // On Android this is the class com.mysdk.YSDKActivity with the listener com.mysdk.IYSDListener.
-// Elsewhere DesktopLoginSide stands in: it answers after a set delay with a set outcome.
+// Elsewhere DesktopLoginSide stands in: a local profile sign-in. After a set delay it signs in the
+// profile kept in the data folder ("profile.json": an identifier made on the first sign-in, a
+// name and a count of sign-ins) and answers whether that worked.
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -37,10 +41,23 @@ class DesktopLoginSide final : public ILoginSide {
 public:
     struct Settings {
         std::chrono::milliseconds delay{300};
+        // false: every login is refused (a player who cancels the sign-in).
         bool succeed = true;
+        // Where the profile is kept; empty: no profile file, the outcome above is the answer.
+        std::filesystem::path profileFolder;
+        // Without a profileFolder: the saved-data folder in use when Login is asked (the store
+        // opens on its first use, which may come after this side is made).
+        bool profileInDataFolder = false;
+        std::string profileName = "player";
     };
-    // Defaults, overridden by $JUICEJAR_LOGIN_DELAY_MS and $JUICEJAR_LOGIN_RESULT ("fail" or "ok").
+    static constexpr const char* kProfileFile = "profile.json";
+    // Defaults, overridden by $JUICEJAR_LOGIN_DELAY_MS and $JUICEJAR_LOGIN_RESULT ("fail" or "ok");
+    // the profile lives in the saved-data folder, named after $USER.
     static Settings SettingsFromEnvironment();
+    // Signs the profile in folder in: reads it (a damaged one is kept aside as profile.json.bad
+    // and a new one made), counts the sign-in and writes it back whole. False when the folder
+    // cannot be written. Any thread; one sign-in at a time per side.
+    static bool SignInProfile(const std::filesystem::path& folder, const std::string& name);
 
     DesktopLoginSide();
     explicit DesktopLoginSide(Settings settings);
@@ -67,6 +84,7 @@ private:
     void ReapFinished();
 
     mutable std::mutex mutex_;
+    std::mutex profileMutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
     bool inited_ = false;

@@ -1,17 +1,24 @@
-// The whole game scene in a real window (run under Xvfb), played by mouse events pushed into
-// SDL's queue at the screen positions of the HUD's buttons and of the fruits: the task tip, a
-// prop from its button, level 1 passed, its popup, "btnNext" and level 2. Screenshots of the
-// task tip, of a prop in use and of the level passed popup are written under
-// <build>/screenshots/ for a person to look at.
+// The game as it starts, in a real window (run under Xvfb), played by mouse events pushed into
+// SDL's queue at the screen positions of the buttons and of the fruits: the loading screen's
+// consent popup ("agree"), sign-in through the desktop login side, the loading bar, then the
+// game scene: the task tip, a prop from its button, level 1 passed, its popup, "btnNext" and
+// level 2. Screenshots of each are written under <build>/screenshots/ for a person to look at.
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 #include "ui/screens/ScreenTestSupport.h"
 #include "content/autoplay/AutoPlayer.h"
+#include "content/screens/LoadingScene.h"
+#include "engine/platform/Application.h"
+#include "platform/TapSDKCtrl.h"
+#include "platform/YSDKApi.h"
+#include "ui/screens/UILoading.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -45,8 +52,10 @@ protected:
         if (!RenderSystem::Get().OpenWindow(opts)) GTEST_SKIP() << "no window could be opened";
         // The input phase reads SDL's own queue.
         E().System<InputSystem>();
-        content::RegisterGameContent();
-        SceneManager::LoadScene(content::kGameScene);
+        YSDKApi::Destroy();
+        TapSDKCtrl::Destroy();
+        content::RegisterLoadingContent();
+        SceneManager::LoadScene(content::kLoadingScene);
         shots = std::filesystem::current_path() / "screenshots";
         std::filesystem::create_directories(shots);
     }
@@ -59,6 +68,8 @@ protected:
         Prefs::Close();
         std::filesystem::remove_all(dir);
         Prefabs::ForgetLoaded();
+        // The quitting handler the play-time limits added.
+        Application::Reset();
     }
 
     // A left click at a window point (y down), as the window system would report it.
@@ -86,6 +97,13 @@ protected:
         return {s.x, static_cast<float>(h) - s.y};
     }
     void ClickObject(const GameObject* go) { ClickWindowPoint(WindowPointOf(go->transform()->position())); }
+    GameObject* Named(Transform* root, const std::string& name) {
+        if (root->gameObject()->name() == name) return root->gameObject();
+        for (Transform* c : root->children()) {
+            if (GameObject* g = Named(c, name)) return g;
+        }
+        return nullptr;
+    }
     std::string Shot(const char* name) {
         const std::string file = (shots / name).string();
         RenderSystem::Get().RequestScreenshot(file);
@@ -105,7 +123,35 @@ protected:
     std::filesystem::path dir, shots;
 };
 
-TEST_F(ScreenEndToEndTest, PassesLevelOneByClicksAndReachesLevelTwo) {
+TEST_F(ScreenEndToEndTest, StartsOnTheLoadingScreenPassesLevelOneAndReachesLevelTwo) {
+    // The loading screen: consent over the sign-in button.
+    RunFor(0.8);
+    UILoading* loading = Find<UILoading>();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(loading->loaderPopTips->activeInHierarchy());
+    Shot("e2e_0a_consent.png");
+    ClickObject(Named(loading->loaderPopTips->transform(), "btnAgree"));
+    EXPECT_EQ(Prefs::GetInt(UILoading::kAgreeKey), 1);
+    RunFor(0.6);
+    ASSERT_FALSE(loading->loaderPopTips->activeSelf());
+    Shot("e2e_0b_sign_in.png");
+    ClickObject(Named(loading->Singin->transform(), "btnSingin"));
+    // The desktop side signs the local profile in on its own thread, in real time.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!loading->Loading->activeInHierarchy() && std::chrono::steady_clock::now() < until) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(loading->Loading->activeInHierarchy()) << "no login answer";
+    EXPECT_TRUE(std::filesystem::exists(dir / "profile.json"));
+    RunFor(1.5);
+    EXPECT_GT(loading->imgBar->fillAmount(), 0.2f);
+    EXPECT_LT(loading->imgBar->fillAmount(), 0.9f);
+    Shot("e2e_0c_loading.png");
+    // The game scene comes in 3.33 s after the load started.
+    for (int i = 0; i < 200 && SceneManager::GetActiveScene().name() != content::kGameScene; ++i) Frames(1);
+    ASSERT_EQ(SceneManager::GetActiveScene().name(), content::kGameScene);
+
     RunFor(0.8);
     ASSERT_TRUE(UIManager::Instance->IsWindowOpen<UITaskTipPopUp>());
     Shot("e2e_1_task_tip.png");

@@ -92,7 +92,10 @@ TEST_F(SettingsTest, EveryButtonClicksAndTheDocumentsOpenTheirAddresses) {
     Click(Btn(win, "btnClose"));
     Frames(1);
     EXPECT_EQ(SoundsSince(mark), (std::vector<std::string>{"click", "click", "click"}));
-    EXPECT_EQ(opened, (std::vector<std::string>{URLConfig::kDefaultAgreement, URLConfig::kDefaultPrivacy}));
+    // The shipped settings name the game's own pages, opened as files of the installed assets.
+    const auto docs = std::filesystem::canonical(std::filesystem::path(JJ_SOURCE_DIR) / "assets/docs");
+    EXPECT_EQ(opened, (std::vector<std::string>{Application::FileUrl(docs / "user-agreement.html"),
+                                                Application::FileUrl(docs / "privacy-policy.html")}));
 }
 
 TEST_F(SettingsTest, AddressSettingsTakeOnlyWebAddresses) {
@@ -103,6 +106,19 @@ TEST_F(SettingsTest, AddressSettingsTakeOnlyWebAddresses) {
     EXPECT_EQ(URLConfig::userAgreement, "https://docs.example.com/terms");
     EXPECT_EQ(URLConfig::gameName, "Orvello");
     EXPECT_EQ(URLConfig::colorId, 0);
+}
+
+TEST_F(SettingsTest, AddressSettingsNameOurOwnPagesOnlyInsideTheDocumentsFolder) {
+    const auto docs = std::filesystem::canonical(std::filesystem::path(JJ_SOURCE_DIR) / "assets/docs");
+    EXPECT_EQ(URLConfig::ToAddress("docs/privacy-policy.html"), Application::FileUrl(docs / "privacy-policy.html"));
+    EXPECT_EQ(URLConfig::ToAddress("https://juicejar.example.org/terms"), "https://juicejar.example.org/terms");
+    for (const char* bad : {"docs/missing.html", "docs/../config/URLConfig.json", "docs/", "CSVRoot/CSVLevel.csv",
+                            "/etc/passwd", "file:///etc/passwd", "../assets/docs/privacy-policy.html"}) {
+        EXPECT_EQ(URLConfig::ToAddress(bad), "") << bad;
+    }
+    EXPECT_TRUE(URLConfig::Apply(R"j({"privacyWindowPrivacy":"docs/user-agreement.html","userPrivacy":"docs/../x"})j"));
+    EXPECT_EQ(URLConfig::privacyWindowPrivacy, Application::FileUrl(docs / "user-agreement.html"));
+    EXPECT_EQ(URLConfig::userPrivacy, URLConfig::kDefaultPrivacy);
 }
 
 TEST_F(SettingsTest, SoundFromOffToOnPlaysOneAudibleClick) {
