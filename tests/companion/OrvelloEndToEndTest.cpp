@@ -71,8 +71,18 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
+    // A move there, the press and the release go into the queue together and are read in one
+    // frame: other tests' windows and pointer warps on a shared display make real motion events,
+    // which then come after the click instead of between its press and release.
     void ClickWindowPoint(Vector2 p) {
         SDL_Window* w = RenderSystem::Get().window()->sdl();
+        const auto x = static_cast<Sint32>(p.x), y = static_cast<Sint32>(p.y);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = SDL_GetWindowID(w);
+        move.motion.x = x;
+        move.motion.y = y;
+        SDL_PushEvent(&move);
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
             e.type = type;
@@ -80,11 +90,11 @@ protected:
             e.button.button = SDL_BUTTON_LEFT;
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(p.x);
-            e.button.y = static_cast<Sint32>(p.y);
+            e.button.x = x;
+            e.button.y = y;
             SDL_PushEvent(&e);
-            Frames(1);
         }
+        Frames(2);
     }
     // The window point (y down) of an object's centre on the camera-mode canvas.
     void ClickObject(const GameObject* go) {
