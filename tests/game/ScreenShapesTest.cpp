@@ -158,6 +158,18 @@ protected:
         Frames(1);
         EXPECT_TRUE(fruit->GetComponent<FruitItem>()->isDie()) << what << ": the tapped fruit was not collected";
 
+        // The circle bomb's glow shows over its button, where the bar sits on this screen.
+        Transform* hudRoot = UIManager::Instance->transform()->Find("UIGameHud");
+        ASSERT_NE(hudRoot, nullptr);
+        UIGame* hud = hudRoot->gameObject()->GetComponent<UIGame>();
+        ASSERT_NE(hud, nullptr);
+        hud->EnableBombCircle(true);
+        const Vector3 glowAt = cam.WorldToScreenPoint(hud->goPsBombCircle_front->transform()->position());
+        const Box bomb = ScreenBox(*hud->goPropBomb.Get(), cam);
+        EXPECT_TRUE(glowAt.x > bomb.x0 && glowAt.x < bomb.x1 && glowAt.y > bomb.y0 && glowAt.y < bomb.y1)
+            << what << ": the circle bomb's glow at " << glowAt.x << "," << glowAt.y << " is off its button " << bomb;
+        hud->EnableBombCircle(false);
+
         // The passed popup's button.
         RunFor(2);
         UIPassLvPopUp* pop = UIManager::Instance->OpenWindow<UIPassLvPopUp>();

@@ -6,6 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/level/App.h"
 #include "game/level/Theme.h"
@@ -174,6 +177,17 @@ void UIGame::EnableRainbowPs(bool isEnable) {
 }
 
 void UIGame::EnableBombCircle(bool isEnable) {
+    // The glow shows over the button, wherever this screen's shape put the prop bar.
+    GameObject* glow = goPsBombCircle_front.Get();
+    GameObject* button = goPropBomb.Get();
+    const engine::Camera* cam = engine::Camera::main();
+    if (isEnable && glow && button && cam) {
+        if (const auto* rect = dynamic_cast<const engine::RectTransform*>(button->transform())) {
+            const engine::Vector2 at = engine::RectTransformUtility::ScreenCenterOf(*rect);
+            const engine::Vector3 world = cam->ScreenToWorldPoint({at.x, at.y, 0});
+            glow->transform()->SetPosition({world.x, world.y, glow->transform()->position().z});
+        }
+    }
     SetActive(goPsBombCircle_front, isEnable);
     if (GameObject* img = goPropBombImg.Get()) {
         if (auto* blink = img->GetComponent<BhvColorAllInOne>()) {
