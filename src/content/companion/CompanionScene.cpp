@@ -136,19 +136,7 @@ Frame PopupFrame(GameObject& root, Vector2 panelSize) {
     Image* tap = Card("tap", content, {0, panelSize.y / 2 - 70}, {panelSize.x, 140}, EpGameManager::ChangeColor());
     Text* title = Label("title", content, "", {0, panelSize.y / 2 - 70}, {panelSize.x - 240, 100}, 56, Color::White(), true);
     CloseButton(content, {panelSize.x / 2 - 70, panelSize.y / 2 - 70});
-    auto* pop = root.AddComponent<UIPopAnimate>();
-    pop->darkImage = dark;
-    pop->content = content;
-    pop->isAutoStartAnimate = false;
-    pop->isAutoEndAnimate = false;
-    pop->isFadeOutDestroy = false;
-    pop->isFadeOutDisable = true;
-    pop->animatePopIn = UIPopAnimate::ANIMATE_STATE::SCALE;
-    pop->animatePopOut = UIPopAnimate::ANIMATE_STATE::SCALE;
-    pop->speedPopIn = 0.35f;
-    pop->speedPopOut = 0.25f;
-    pop->easePopIn = Ease::OutBack;
-    pop->easePopOut = Ease::InBack;
+    UIPopAnimate::AddWindowMotion(root, dark, content, 0.35f, 0.25f);
     return {content, tap, title};
 }
 

@@ -143,19 +143,8 @@ GameObject* BuildConsent(Transform* parent, UILoading* ui) {
                        Color::FromBytes(90, 190, 90)),
          "agree");
 
-    auto* pop = root->gameObject()->AddComponent<UIPopAnimate>();
-    pop->darkImage = dark;
-    pop->content = content;
-    pop->isAutoStartAnimate = true;
-    pop->isAutoEndAnimate = false;
-    pop->isFadeOutDestroy = false;
-    pop->isFadeOutDisable = true;
-    pop->animatePopIn = UIPopAnimate::ANIMATE_STATE::SCALE;
-    pop->animatePopOut = UIPopAnimate::ANIMATE_STATE::SCALE;
-    pop->speedPopIn = 0.4f;
-    pop->speedPopOut = 0.3f;
-    pop->easePopIn = Ease::OutBack;
-    pop->easePopOut = Ease::InBack;
+    // The consent opens by itself at every start.
+    UIPopAnimate::AddWindowMotion(*root->gameObject(), dark, content, 0.4f, 0.3f)->isAutoStartAnimate = true;
     return root->gameObject();
 }
 

@@ -156,19 +156,7 @@ RectTransform* PopupFrame(GameObject& root, Vector2 panelSize, const std::string
             Color::FromBytes(232, 96, 78));
         Label("title", content, title, {0, panelSize.y / 2 - 4}, {600, 100}, 58);
     }
-    auto* pop = root.AddComponent<UIPopAnimate>();
-    pop->darkImage = dark;
-    pop->content = content;
-    pop->isAutoStartAnimate = false;
-    pop->isAutoEndAnimate = false;
-    pop->isFadeOutDestroy = false;
-    pop->isFadeOutDisable = true;
-    pop->animatePopIn = in;
-    pop->animatePopOut = UIPopAnimate::ANIMATE_STATE::SCALE;
-    pop->speedPopIn = 0.4f;
-    pop->speedPopOut = 0.3f;
-    pop->easePopIn = Ease::OutBack;
-    pop->easePopOut = Ease::InBack;
+    UIPopAnimate::AddWindowMotion(root, dark, content, 0.4f, 0.3f)->animatePopIn = in;
     return content;
 }
 

@@ -35,6 +35,24 @@ float ScreenH() { return static_cast<float>(engine::Screen::height()); }
 
 }  // namespace
 
+UIPopAnimate* UIPopAnimate::AddWindowMotion(engine::GameObject& host, engine::Image* dark, engine::Transform* content,
+                                            float speedIn, float speedOut) {
+    auto* pop = host.AddComponent<UIPopAnimate>();
+    pop->darkImage = dark;
+    pop->content = content;
+    pop->isAutoStartAnimate = false;
+    pop->isAutoEndAnimate = false;
+    pop->isFadeOutDestroy = false;
+    pop->isFadeOutDisable = true;
+    pop->animatePopIn = State::SCALE;
+    pop->animatePopOut = State::SCALE;
+    pop->speedPopIn = speedIn;
+    pop->speedPopOut = speedOut;
+    pop->easePopIn = engine::Ease::OutBack;
+    pop->easePopOut = engine::Ease::InBack;
+    return pop;
+}
+
 UIPopAnimate::UIPopAnimate(const UIPopAnimate& o)
     : Component(o),
       isAutoStartAnimate(o.isAutoStartAnimate),

@@ -50,6 +50,11 @@ public:
     UIPopAnimate() = default;
     UIPopAnimate(const UIPopAnimate& other);
 
+    // The motion the windows share: opened and closed by call, scaled in (OutBack) and out
+    // (InBack), deactivated rather than destroyed once closed. Callers change what differs.
+    static UIPopAnimate* AddWindowMotion(engine::GameObject& host, engine::Image* dark, engine::Transform* content,
+                                         float speedIn, float speedOut);
+
     // ---- set per popup ----
     // Dimming backdrop; on opening its alpha goes from 0 to the alpha it had.
     engine::LocalRef<engine::Image> darkImage;
