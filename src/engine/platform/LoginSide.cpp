@@ -15,6 +15,9 @@
 namespace engine {
 
 std::unique_ptr<ILoginSide> ILoginSide::Create() {
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<BrowserLoginSide>();
+#endif
     return std::make_unique<DesktopLoginSide>(DesktopLoginSide::SettingsFromEnvironment());
 }
 

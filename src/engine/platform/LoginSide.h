@@ -94,4 +94,24 @@ private:
     std::vector<Worker> workers_;
 };
 
+// The browser's side (no threads there): the same local profile sign-in, answered on the calling
+// (main) thread at once; the game's answer queue carries it into the next frame. The profile
+// lives in the saved-data folder, which the page keeps in the browser's storage.
+class BrowserLoginSide final : public ILoginSide {
+public:
+    explicit BrowserLoginSide(std::filesystem::path profileFolder = {}, std::string profileName = "player");
+    void SetupCallback(std::shared_ptr<ILoginListener> listener) override;
+    void Init() override;
+    // Before Init, or when the profile cannot be written, the answer is a failure.
+    void Login() override;
+    int LoginCount() const { return logins_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string name_;
+    bool inited_ = false;
+    int logins_ = 0;
+    std::shared_ptr<ILoginListener> listener_;
+};
+
 }  // namespace engine
