@@ -4,6 +4,8 @@
 #   scripts/jj.sh test                 dev and asan builds, every test suite of both
 #   scripts/jj.sh bench                release build, then every benchmark
 #   scripts/jj.sh fuzz SECONDS         clang fuzz build, then every fuzzer for SECONDS each
+#   scripts/jj.sh web                  browser build into build/web/site (scripts/web.sh)
+#   scripts/jj.sh web-serve [PORT]     the same, then serves it on 127.0.0.1
 #                                      (JJ_FUZZ_PARALLEL=N runs N at a time; corpora in build/fuzz/corpus)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +18,10 @@ PACKAGES=(cmake ninja-build g++ pkg-config
 
 # Only the fuzz command needs these.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The browser build and its test (the test command runs them too): Emscripten, the tools that
+# unpack and prepare Debian's source packages, and the browser.
+WEB_PACKAGES=(emscripten dpkg-dev tcl chromium)
+command -v npm >/dev/null || WEB_PACKAGES+=(nodejs npm)
 
 install_missing() {
   local missing=()
@@ -45,13 +51,25 @@ case "$cmd" in
     exec ./build/release/bin/juicejar "$@"
     ;;
   test)
-    install_missing
+    install_missing "${WEB_PACKAGES[@]}"
     # tsan builds and runs only the suites labelled "threaded" (JJ_TSAN_SUITES in CMakeLists.txt).
     for preset in dev asan tsan; do
       build "$preset"
       # Window tests need a display; xvfb-run gives each run its own.
       xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs"
     done
+    # The browser build, with the dev build's asset tools, played in headless Chromium.
+    JJ_WEB_HOST_PRESET=dev bash scripts/web.sh build
+    bash scripts/web.sh test
+    ;;
+  web)
+    install_missing "${WEB_PACKAGES[@]}"
+    bash scripts/web.sh build
+    ;;
+  web-serve)
+    install_missing "${WEB_PACKAGES[@]}"
+    bash scripts/web.sh build
+    exec bash scripts/web.sh serve "$@"
     ;;
   fuzz)
     seconds=${1:?usage: $0 fuzz SECONDS}
@@ -92,7 +110,7 @@ case "$cmd" in
     for b in ./build/release/bin/bench_*; do "$b" "$@"; done
     ;;
   *)
-    echo "usage: $0 run|test|bench|fuzz SECONDS" >&2
+    echo "usage: $0 run|test|bench|fuzz SECONDS|web|web-serve [PORT]" >&2
     exit 2
     ;;
 esac

@@ -21,6 +21,9 @@
 #include "content/demo/DemoScene.h"
 #include "content/screens/LoadingScene.h"
 #include "services/MyRandom.h"
+#ifdef __EMSCRIPTEN__
+#include "app/juicejar/WebPage.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -88,6 +91,10 @@ int main(int argc, char** argv) {
                         : !opt.screenshot.empty() ? 60
                         : windowed || opt.levels > 0 ? -1
                                    : 300;
+#ifdef __EMSCRIPTEN__
+    // In a page the browser runs the frames; main hands over and never comes back.
+    if (windowed) app::RunInBrowser();
+#endif
     engine::FramePacer pacer;
     for (long i = 0; frames < 0 || i < frames; ++i) {
         if (windowed && render.window()->quitRequested()) break;

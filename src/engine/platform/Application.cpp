@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <spawn.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/utsname.h>
 #include <sys/wait.h>
 
@@ -62,8 +65,29 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// A new tab, which gets no handle back on the game's page.
+EM_JS(int, jj_open_tab, (const char* url), {
+    const tab = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+    return tab === null ? 0 : 1;
+});
+#endif
+
 bool LaunchBrowser(const std::string& url) {
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+    // The page serves the documents folder as "docs/" beside itself; anything else is http(s).
+    std::string address = url;
+    if (url.rfind("file:", 0) == 0) {
+        std::error_code ec;
+        const std::filesystem::path root = std::filesystem::canonical(S().documents, ec);
+        const std::string prefix = Application::FileUrl(root) + "/";
+        if (ec || url.compare(0, prefix.size(), prefix) != 0) return false;
+        address = "docs/" + url.substr(prefix.size());
+    }
+    // A browser that blocks pop-ups opens nothing and says so in its own bar; the game goes on.
+    if (jj_open_tab(address.c_str()) == 0) Log::Warning("Application: the browser did not open a tab for " + address);
+    return true;
+#elif defined(__linux__) && !defined(__ANDROID__)
     // xdg-open started directly with the address as its one argument: no shell sees it.
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;

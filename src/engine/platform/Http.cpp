@@ -1,3 +1,5 @@
+// The browser build has its own client (HttpBrowser.cpp).
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/Http.h"
 
 #include <curl/curl.h>
@@ -425,3 +427,4 @@ std::size_t Http::ActiveCount() {
 void Http::Shutdown() { C().DropAll(); }
 
 }  // namespace engine
+#endif

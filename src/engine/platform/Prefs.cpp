@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -456,6 +459,10 @@ bool SaveLocked(Store& s, bool mayWait = false) {
     s.pendingDeleteAll = false;
     s.dirtySince = -1;
     s.lastError.clear();
+#ifdef __EMSCRIPTEN__
+    // The page's file system lives in memory: the commit reaches the browser's storage here.
+    EM_ASM({ if (Module.jjPersist) Module.jjPersist(); });
+#endif
     return true;
 }
 

@@ -75,6 +75,9 @@ static SDL_Surface* DecodeFile(const std::string& file) {
 
 void Texture::Prefetch() const {
     if (surface_ || file_.empty() || decoding_.valid()) return;
+#ifdef __EMSCRIPTEN__
+    return;  // no threads in the browser: decoded on first use
+#endif
     EnsureImageInit();
     decoding_ = std::async(std::launch::async, DecodeFile, file_);
 }

@@ -1,0 +1,233 @@
+// The browser build played in headless Chromium on a phone-sized page (390 x 844, touch):
+// the page loads, the loading scene answers touches on its consent and sign-in buttons, level 1
+// comes in, a touch on a fruit group bursts it, the canvas shows a picture, a used prop stays
+// used after a reload (the saved data lived through it in IndexedDB), and the console holds no
+// error. Screenshots of the loading scene and of play go to build/web/shots.
+//   node web/test/browser_test.cjs SITE_DIR     (NODE_PATH must hold puppeteer-core)
+// A browser that cannot start skips the test with a message and exit code 0.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+
+const site = path.resolve(process.argv[2] || 'build/web/site');
+const shots = path.resolve(site, '..', 'shots');
+const chromium = process.env.JJ_CHROMIUM || '/usr/bin/chromium';
+const kinds = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+  '.css': 'text/css', '.svg': 'image/svg+xml'};
+
+let passed = 0, failed = 0;
+function check(ok, what) {
+  if (ok) passed++; else failed++;
+  console.log(`web: ${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  return ok;
+}
+
+// A static server on a free loopback port, as any web server would serve the folder.
+function serve() {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    const rel = path.normalize(decodeURIComponent(url.pathname)).replace(/^([/\\])+/, '');
+    const file = path.join(site, rel === '' ? 'index.html' : rel);
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': kinds[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function probe(page) {
+  return page.evaluate(() => {
+    if (!window.Module || !Module.calledRun || !Module._jj_probe) return null;
+    return JSON.parse(Module.UTF8ToString(Module._jj_probe()));
+  });
+}
+
+// Polls the game's state until test(state) holds; the last state, or null after the timeout.
+async function waitFor(page, test, seconds) {
+  const until = Date.now() + seconds * 1000;
+  let state = null;
+  while (Date.now() < until) {
+    state = await probe(page).catch(() => null);
+    if (state && test(state)) return state;
+    await sleep(100);
+  }
+  return null;
+}
+
+// A touch at a point given as fractions of the canvas, from its top-left corner.
+async function touch(page, at) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.touchscreen.tap(box.x + at[0] * box.width, box.y + at[1] * box.height);
+}
+
+// Through the loading scene into the game: consent, sign-in, then level 1.
+async function enterGame(page, label, shotFile) {
+  const loading = await waitFor(page, (s) => s.scene === 'UILoading' && s.agree && s.frames > 2, 60);
+  if (!check(loading, `${label}: the loading scene shows its consent popup`)) return null;
+  if (shotFile) {
+    await sleep(600);  // the popup's opening motion
+    await page.screenshot({path: shotFile});
+  }
+  await touch(page, loading.agree);
+  const signIn = await waitFor(page, (s) => s.scene === 'UILoading' && !s.agree && s.signIn, 20);
+  if (!check(signIn, `${label}: a touch on "同意" closes the popup and shows the sign-in button`)) return null;
+  await touch(page, signIn.signIn);
+  const game = await waitFor(page, (s) => s.scene === 'UIGame' && s.group && s.props, 30);
+  check(game && game.level === 1, `${label}: a touch on "登录游戏" leads to level 1`);
+  return game;
+}
+
+// How much picture a PNG holds: the share of pixels off the most common colour and the number
+// of distinct colours, counted by the page itself.
+async function pictureStats(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < px.length; i += 4) {
+      const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const top = Math.max(...counts.values());
+    return {width: c.width, height: c.height, colours: counts.size, offMain: 1 - top / (px.length / 4)};
+  }, png.toString('base64'));
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'juicejar.wasm'))) throw new Error(`no browser build in ${site}`);
+  fs.mkdirSync(shots, {recursive: true});
+  let puppeteer;
+  try {
+    puppeteer = require('puppeteer-core');
+  } catch (e) {
+    console.log('web: browser test skipped: puppeteer-core cannot be loaded (' + e.message + ')');
+    return 0;
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'jj-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  let browser;
+  try {
+    browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args,
+      timeout: 60000});
+  } catch (e) {
+    console.log(`web: browser test skipped: Chromium cannot start (${String(e.message).split('\n')[0]})`);
+    fs.rmSync(profile, {recursive: true, force: true});
+    return 0;
+  }
+  const server = await serve();
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const errors = [];
+  let meant = [];
+  try {
+    const page = await browser.newPage();
+    await page.emulate({viewport: {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+      userAgent: (await browser.userAgent()).replace('HeadlessChrome', 'Chrome') + ' Mobile'});
+    page.on('console', (m) => {
+      if (m.type() === 'error') errors.push(m.text() + (m.location() && m.location().url ? ` (${m.location().url})` : ''));
+      if (process.env.JJ_WEB_VERBOSE) console.log('page: ' + m.text());
+    });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+
+    const started = Date.now();
+    await page.goto(url, {waitUntil: 'load'});
+    const first = await waitFor(page, (s) => s.frames > 0, 60);
+    const firstFrame = (Date.now() - started) / 1000;
+    check(first, `the page runs the game (first frame after ${firstFrame.toFixed(2)} s)`);
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()).catch(() => null));
+    check(manifest && manifest.icons && manifest.icons.length >= 2, 'the page has a web app manifest with icons');
+
+    // The game's HTTP client on the browser's fetch: an answer, an error status, the body cap,
+    // a refused scheme and a port nobody listens on.
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const asks = [[`${origin}/manifest.webmanifest`, 0], [`${origin}/missing.txt`, 0], [`${origin}/icon-512.png`, 1000],
+      ['ftp://127.0.0.1/x', 0], ['http://127.0.0.1:9/', 0]];
+    await page.evaluate((list) => list.forEach(([u, cap]) => Module.ccall('jj_http_check', null, ['string', 'number'], [u, cap])), asks);
+    const answered = await waitFor(page, (s) => s.http.length === asks.length, 20);
+    const byUrl = Object.fromEntries((answered ? answered.http : []).map((h) => [h.url, h]));
+    const manifestSize = fs.statSync(path.join(site, 'manifest.webmanifest')).size;
+    const expect = [[asks[0][0], (h) => h.result === 'Success' && h.status === 200 && h.bytes === manifestSize && /json/.test(h.type)],
+      [asks[1][0], (h) => h.result === 'ProtocolError' && h.status === 404 && h.bytes === 0],
+      [asks[2][0], (h) => h.result === 'DataProcessingError' && h.bytes === 0],
+      [asks[3][0], (h) => h.result === 'ConnectionError' && /only http/.test(h.error)],
+      [asks[4][0], (h) => h.result === 'ConnectionError']];
+    for (const [u, ok] of expect) {
+      check(byUrl[u] && ok(byUrl[u]), `HTTP through fetch: ${u} -> ${byUrl[u] ? JSON.stringify(byUrl[u]) : 'no answer'}`);
+    }
+    // The failing requests are meant to fail: the browser's own lines about them are no fault.
+    meant = asks.slice(1).map(([u]) => u);
+
+    let game = await enterGame(page, 'first visit', path.join(shots, 'loading.png'));
+    console.log(`web: first playable frame ${((Date.now() - started) / 1000).toFixed(2)} s after navigation`);
+    if (game) {
+      // The task tip opens over the first seconds of a level; taps go on until a group bursts.
+      let burst = null;
+      for (let i = 0; i < 20 && !burst; i++) {
+        const s = await probe(page);
+        if (s.group && s.group.size >= 2) await touch(page, s.group.at);
+        burst = await waitFor(page, (t) => t.score > 0, 1.5);
+      }
+      check(burst, `a touch on a fruit group bursts it (score ${burst ? burst.score : 0})`);
+      await sleep(1500);
+      await page.screenshot({path: path.join(shots, 'play.png')});
+      const png = await (await page.$('#canvas')).screenshot({type: 'png'});
+      fs.writeFileSync(path.join(shots, 'canvas.png'), png);
+      const stats = await pictureStats(page, png);
+      check(stats.colours > 200 && stats.offMain > 0.3,
+        `the canvas holds a picture (${stats.width}x${stats.height}, ${stats.colours} colours, ` +
+        `${Math.round(stats.offMain * 100)}% off the main one)`);
+
+      // A prop used now must still be used after a reload.
+      const before = await probe(page);
+      const name = Object.keys(before.props).find((k) => before.props[k].count > 0 && before.props[k].at);
+      let used = null;
+      if (name) {
+        await touch(page, before.props[name].at);
+        used = await waitFor(page, (t) => t.props[name].count === before.props[name].count - 1 && !t.unsaved, 15);
+      }
+      check(used, `a touch on ${name} uses one (${name ? before.props[name].count : '?'} -> ` +
+        `${used ? used.props[name].count : '?'}) and it is saved`);
+      if (used) {
+        const stored = await page.waitForFunction(() => !Module.jjPersistPending() && Module.jjPersistCount > 0,
+          {timeout: 15000}).then(() => true, () => false);
+        check(stored, 'the save reached IndexedDB');
+        await page.reload({waitUntil: 'load'});
+        const again = await enterGame(page, 'after a reload', null);
+        check(again && again.props[name].count === used.props[name].count,
+          `after a reload ${name} is still ${used.props[name].count} (found ${again ? again.props[name].count : '?'})`);
+      }
+    }
+    const faults = errors.filter((e) => !meant.some((u) => e.includes(u)));
+    check(faults.length === 0, `no error in the browser console${faults.length ? ': ' + faults.slice(0, 5).join(' | ') : ''}`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  console.log(`web: ${passed} passed, ${failed} failed`);
+  return failed === 0 ? 0 : 1;
+}
+
+main().then((code) => process.exit(code), (e) => {
+  console.log('web: FAIL ' + (e && e.stack || e));
+  console.log(`web: ${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
