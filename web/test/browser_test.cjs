@@ -77,8 +77,22 @@ async function enterGame(page, label, shotFile) {
     await sleep(600);  // the popup's opening motion
     await page.screenshot({path: shotFile});
   }
+  const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+  // Headless Chromium lets pages play without a gesture; a suspended context stands for a phone's.
+  await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
+  const audioBefore = await audioState();
+  if (label === 'first visit') {
+    // "《用户协议》" opens the game's own page in a new tab.
+    const tab = new Promise((resolve) => page.browser().once('targetcreated', (t) => resolve(t.url())));
+    await touch(page, loading.agreement);
+    const opened = await Promise.race([tab, sleep(10000).then(() => '')]);
+    check(/\/docs\/user-agreement\.html$/.test(opened), `a touch on "《用户协议》" opens ${opened || 'no tab'}`);
+    await page.bringToFront();
+  }
   await touch(page, loading.agree);
   const signIn = await waitFor(page, (s) => s.scene === 'UILoading' && !s.agree && s.signIn, 20);
+  const audioAfter = await audioState();
+  check(audioBefore === 'suspended' && audioAfter === 'running', `${label}: audio waits for the first touch (${audioBefore} -> ${audioAfter})`);
   if (!check(signIn, `${label}: a touch on "同意" closes the popup and shows the sign-in button`)) return null;
   await touch(page, signIn.signIn);
   const game = await waitFor(page, (s) => s.scene === 'UIGame' && s.group && s.props, 30);
@@ -199,9 +213,10 @@ async function main() {
       const before = await probe(page);
       const name = Object.keys(before.props).find((k) => before.props[k].count > 0 && before.props[k].at);
       let used = null;
-      if (name) {
+      // A prop button answers only while the board is not busy with another action.
+      for (let i = 0; name && i < 5 && !used; i++) {
         await touch(page, before.props[name].at);
-        used = await waitFor(page, (t) => t.props[name].count === before.props[name].count - 1 && !t.unsaved, 15);
+        used = await waitFor(page, (t) => t.props[name].count === before.props[name].count - 1 && !t.unsaved, 5);
       }
       check(used, `a touch on ${name} uses one (${name ? before.props[name].count : '?'} -> ` +
         `${used ? used.props[name].count : '?'}) and it is saved`);

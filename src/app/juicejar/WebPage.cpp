@@ -91,8 +91,10 @@ std::string Probe() {
         for (engine::GameObject* root : scene.roots()) {
             auto* ui = root->GetComponentInChildren<UILoading>();
             if (!ui) continue;
-            if (engine::GameObject* pop = ui->loaderPopTips.Get(); pop && pop->activeInHierarchy())
+            if (engine::GameObject* pop = ui->loaderPopTips.Get(); pop && pop->activeInHierarchy()) {
                 PutButton(out, "agree", pop->transform(), "btnAgree");
+                PutButton(out, "agreement", pop->transform(), "btnAgreement");
+            }
             if (engine::GameObject* singin = ui->Singin.Get()) PutButton(out, "signIn", singin->transform(), "btnSingin");
         }
         return out.dump();
