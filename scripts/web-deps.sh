@@ -55,13 +55,8 @@ log "building into $prefix ($key_text)"
 work=$cache/work-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
-# Emscripten's own cache (system libraries it builds on first use) lives beside ours.
-export EM_CACHE=${EM_CACHE:-$cache/emcache}
-if [ ! -d "$EM_CACHE" ]; then
-  # Debian ships the system libraries prebuilt in the package's cache: start from a copy of it.
-  system_cache=$(EM_CACHE= em-config CACHE 2>/dev/null | tail -1)
-  if [ -d "$system_cache" ]; then cp -a "$system_cache" "$EM_CACHE.tmp" && mv "$EM_CACHE.tmp" "$EM_CACHE"; fi
-fi
+# Debian's emscripten runs its JavaScript tools with Debian's node modules (acorn).
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 
 cd "$work"
 fetch() {
@@ -69,7 +64,9 @@ fetch() {
   apt-get source --download-only -q "$p" >/dev/null 2>&1 || apt-get source --download-only "$p" >&2
   local dsc
   dsc=$(ls "${p}"_*.dsc | sort -V | tail -1)
-  dpkg-source -x "$dsc" "src-$p" >/dev/null
+  # apt checked the files against the archive's signed index; dpkg-source's own signature
+  # check has no keyring here and only warns.
+  dpkg-source -x "$dsc" "src-$p" >"src-$p.log" 2>&1 || { cat "src-$p.log" >&2; exit 1; }
 }
 
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"

@@ -20,7 +20,6 @@ build_site() {
   cmake --build --preset "$host" --target jj_art jj_sounds jj_fonts
   local deps
   deps=$(bash scripts/web-deps.sh | tail -1)
-  export EM_CACHE=${EM_CACHE:-$cache/emcache}
   JJ_WEB_DEPS=$deps JJ_WEB_HOST_ASSETS=$PWD/build/$host/bin/assets-gen cmake --preset web >/dev/null
   cmake --build --preset web
   report_sizes
