@@ -14,6 +14,19 @@ Module.preRun.push(function () {
     if (error) console.warn('juicejar: saved data cannot be read from IndexedDB: ' + error);
     removeRunDependency('jj-saved-data');
   });
+  // One tab writes the saved data at a time, as one program does on the desktop: a second tab
+  // loads it and plays, but writes nothing back over the first one's.
+  Module.jjWriter = true;
+  if (navigator.locks && navigator.locks.request) {
+    addRunDependency('jj-writer');
+    navigator.locks.request('juicejar-saved-data', {ifAvailable: true}, function (lock) {
+      Module.jjWriter = !!lock;
+      if (!lock) console.warn('juicejar: the game is open in another tab; this one saves nothing');
+      removeRunDependency('jj-writer');
+      // Held until the tab goes.
+      return lock ? new Promise(function () {}) : undefined;
+    });
+  }
 });
 
 // Writes the saved-data folder to IndexedDB. Called after every committed save; saves that come
@@ -21,6 +34,7 @@ Module.preRun.push(function () {
 (function () {
   var writing = false, again = false;
   Module.jjPersist = function () {
+    if (!Module.jjWriter) return;
     if (writing) {
       again = true;
       return;

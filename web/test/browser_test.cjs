@@ -230,6 +230,14 @@ async function main() {
           `after a reload ${name} is still ${used.props[name].count} (found ${again ? again.props[name].count : '?'})`);
       }
     }
+    // A second tab plays on the same saved data but leaves the writing to the first.
+    const second = await browser.newPage();
+    await second.goto(url, {waitUntil: 'load'});
+    const writers = await second.waitForFunction(() => window.Module && Module.calledRun, {timeout: 60000})
+      .then(() => Promise.all([page.evaluate(() => Module.jjWriter), second.evaluate(() => Module.jjWriter)]), () => null);
+    check(writers && writers[0] === true && writers[1] === false,
+      `only the first tab writes the saved data (writers ${JSON.stringify(writers)})`);
+    await second.close();
     const faults = errors.filter((e) => !meant.some((u) => e.includes(u)));
     check(faults.length === 0, `no error in the browser console${faults.length ? ': ' + faults.slice(0, 5).join(' | ') : ''}`);
   } finally {
