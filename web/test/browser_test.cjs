@@ -172,9 +172,12 @@ async function main() {
     // The game's HTTP client on the browser's fetch: an answer, an error status, the body cap,
     // a refused scheme and a port nobody listens on.
     const origin = `http://127.0.0.1:${server.address().port}`;
-    const asks = [[`${origin}/manifest.webmanifest`, 0], [`${origin}/missing.txt`, 0], [`${origin}/icon-512.png`, 1000],
-      ['ftp://127.0.0.1/x', 0], ['http://127.0.0.1:9/', 0]];
-    await page.evaluate((list) => list.forEach(([u, cap]) => Module.ccall('jj_http_check', null, ['string', 'number'], [u, cap])), asks);
+    const downloads = '/persist/juicejar/downloads';
+    const asks = [[`${origin}/manifest.webmanifest`, 0, ''], [`${origin}/missing.txt`, 0, ''], [`${origin}/icon-512.png`, 1000, ''],
+      ['ftp://127.0.0.1/x', 0, ''], ['http://127.0.0.1:9/', 0, ''], [`${origin}/icon-192.png`, 0, `${downloads}/icon.png`],
+      [`${origin}/manifest.webmanifest?outside`, 0, '/persist/juicejar/outside.json']];
+    await page.evaluate((list) => list.forEach(([u, cap, file]) =>
+      Module.ccall('jj_http_check', null, ['string', 'number', 'string'], [u, cap, file])), asks);
     const answered = await waitFor(page, (s) => s.http.length === asks.length, 20);
     const byUrl = Object.fromEntries((answered ? answered.http : []).map((h) => [h.url, h]));
     const manifestSize = fs.statSync(path.join(site, 'manifest.webmanifest')).size;
@@ -182,12 +185,14 @@ async function main() {
       [asks[1][0], (h) => h.result === 'ProtocolError' && h.status === 404 && h.bytes === 0],
       [asks[2][0], (h) => h.result === 'DataProcessingError' && h.bytes === 0],
       [asks[3][0], (h) => h.result === 'ConnectionError' && /only http/.test(h.error)],
-      [asks[4][0], (h) => h.result === 'ConnectionError']];
+      [asks[4][0], (h) => h.result === 'ConnectionError'],
+      [asks[5][0], (h) => h.result === 'Success' && h.file === fs.statSync(path.join(site, 'icon-192.png')).size],
+      [asks[6][0], (h) => h.result === 'DataProcessingError' && /outside/.test(h.error) && h.file === -1]];
     for (const [u, ok] of expect) {
       check(byUrl[u] && ok(byUrl[u]), `HTTP through fetch: ${u} -> ${byUrl[u] ? JSON.stringify(byUrl[u]) : 'no answer'}`);
     }
     // The failing requests are meant to fail: the browser's own lines about them are no fault.
-    meant = asks.slice(1).map(([u]) => u);
+    meant = asks.slice(1, 5).map(([u]) => u);
 
     let game = await enterGame(page, 'first visit', path.join(shots, 'loading.png'));
     console.log(`web: first playable frame ${((Date.now() - started) / 1000).toFixed(2)} s after navigation`);

@@ -6,6 +6,7 @@
 
 #include <emscripten.h>
 
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -139,14 +140,29 @@ EMSCRIPTEN_KEEPALIVE void jj_save_now() { engine::Prefs::Save(); }
 
 // Fetches url through the game's HTTP client with a body cap (0: the default); the answer shows
 // in the probe's "http" list. The page's test uses it to check the client in a real browser.
-EMSCRIPTEN_KEEPALIVE void jj_http_check(const char* url, int cap) {
+// With a file name the body is downloaded there instead, confined to the saved-data folder's
+// "downloads"; the answer then gives the file's size.
+EMSCRIPTEN_KEEPALIVE void jj_http_check(const char* url, int cap, const char* file) {
     engine::HttpOptions options;
     if (cap > 0) options.maxBodyBytes = static_cast<std::size_t>(cap);
     const std::string address = url ? url : "";
-    engine::Http::Get(address, [address](const engine::HttpResponse& r) {
-        HttpChecks().push_back({{"url", address}, {"result", ResultName(r.result)}, {"status", r.status},
-                                {"bytes", r.body.size()}, {"type", r.contentType}, {"error", r.error}});
-    }, options);
+    const std::string target = file ? file : "";
+    auto done = [address, target](const engine::HttpResponse& r) {
+        nlohmann::json answer = {{"url", address}, {"result", ResultName(r.result)}, {"status", r.status},
+                                 {"bytes", r.body.size()}, {"type", r.contentType}, {"error", r.error}};
+        if (!target.empty()) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(target, ec);
+            answer["file"] = ec ? -1 : static_cast<long long>(size);
+        }
+        HttpChecks().push_back(answer);
+    };
+    if (target.empty()) {
+        engine::Http::Get(address, done, options);
+    } else {
+        options.confineTo = engine::Prefs::Folder() / "downloads";
+        engine::Http::Download(address, target, done, options);
+    }
 }
 
 }  // extern "C"
