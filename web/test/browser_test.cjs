@@ -166,6 +166,11 @@ async function main() {
     const first = await waitFor(page, (s) => s.frames > 0, 60);
     const firstFrame = (Date.now() - started) / 1000;
     check(first, `the page runs the game (first frame after ${firstFrame.toFixed(2)} s)`);
+    const awake = await page.evaluate(async () => {
+      const lock = Module.jjWakeLock && await Module.jjWakeLock;
+      return {asked: Module.jjAwake === true, held: !!lock && lock.released === false, error: Module.jjWakeLockError || ''};
+    });
+    check(awake.asked && awake.held, `the loading scene keeps the screen awake (${JSON.stringify(awake)})`);
     const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()).catch(() => null));
     check(manifest && manifest.icons && manifest.icons.length >= 2, 'the page has a web app manifest with icons');
 

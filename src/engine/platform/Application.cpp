@@ -66,6 +66,33 @@ std::string Printable(std::string_view text) {
 }
 
 #ifdef __EMSCRIPTEN__
+// The page's screen wake lock, held while asked for and the tab is visible (a browser drops it
+// when the tab is hidden, so it is asked for again when the tab comes back).
+EM_JS(void, jj_keep_awake, (int awake), {
+    Module.jjAwake = !!awake;
+    const apply = function() {
+        if (!navigator.wakeLock) return;
+        if (Module.jjAwake && document.visibilityState === "visible" && !Module.jjWakeLock) {
+            Module.jjWakeLock = navigator.wakeLock.request("screen").then(function(lock) {
+                lock.addEventListener("release", function() { Module.jjWakeLock = null; });
+                if (!Module.jjAwake) lock.release();
+                return lock;
+            }, function(error) {
+                Module.jjWakeLock = null;
+                Module.jjWakeLockError = String(error);
+            });
+        } else if (!Module.jjAwake && Module.jjWakeLock) {
+            Module.jjWakeLock.then(function(lock) { if (lock) lock.release(); });
+            Module.jjWakeLock = null;
+        }
+    };
+    if (!Module.jjAwakeListening) {
+        Module.jjAwakeListening = true;
+        document.addEventListener("visibilitychange", apply);
+    }
+    apply();
+});
+
 // A new tab, which gets no handle back on the game's page.
 EM_JS(int, jj_open_tab, (const char* url), {
     const tab = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -284,6 +311,9 @@ void Application::SetKeepScreenAwake(bool awake) {
     S().keepAwake = awake;
     // The hint covers a video system started later; the calls cover the running one.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, awake ? "0" : "1");
+#ifdef __EMSCRIPTEN__
+    jj_keep_awake(awake ? 1 : 0);
+#endif
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (awake) {
             SDL_DisableScreenSaver();
