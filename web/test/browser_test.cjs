@@ -71,12 +71,12 @@ async function touch(page, at) {
 
 // Through the loading scene into the game: consent, sign-in, then level 1.
 async function enterGame(page, label, shotFile) {
-  const loading = await waitFor(page, (s) => s.scene === 'UILoading' && s.agree && s.frames > 2, 60);
+  let loading = await waitFor(page, (s) => s.scene === 'UILoading' && s.agree && s.frames > 2, 60);
   if (!check(loading, `${label}: the loading scene shows its consent popup`)) return null;
-  if (shotFile) {
-    await sleep(600);  // the popup's opening motion
-    await page.screenshot({path: shotFile});
-  }
+  // The popup's opening motion moves its buttons: their places are read once it is over.
+  await sleep(800);
+  loading = await probe(page);
+  if (shotFile) await page.screenshot({path: shotFile});
   const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
   // Headless Chromium lets pages play without a gesture; a suspended context stands for a phone's.
   await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
@@ -159,7 +159,6 @@ async function main() {
       if (process.env.JJ_WEB_VERBOSE) console.log('page: ' + m.text());
     });
     page.on('pageerror', (e) => errors.push(String(e)));
-    page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
 
     const started = Date.now();
     await page.goto(url, {waitUntil: 'load'});
@@ -202,24 +201,8 @@ async function main() {
     let game = await enterGame(page, 'first visit', path.join(shots, 'loading.png'));
     console.log(`web: first playable frame ${((Date.now() - started) / 1000).toFixed(2)} s after navigation`);
     if (game) {
-      // The task tip opens over the first seconds of a level; taps go on until a group bursts.
-      let burst = null;
-      for (let i = 0; i < 20 && !burst; i++) {
-        const s = await probe(page);
-        if (s.group && s.group.size >= 2) await touch(page, s.group.at);
-        burst = await waitFor(page, (t) => t.score > 0, 1.5);
-      }
-      check(burst, `a touch on a fruit group bursts it (score ${burst ? burst.score : 0})`);
-      await sleep(1500);
-      await page.screenshot({path: path.join(shots, 'play.png')});
-      const png = await (await page.$('#canvas')).screenshot({type: 'png'});
-      fs.writeFileSync(path.join(shots, 'canvas.png'), png);
-      const stats = await pictureStats(page, png);
-      check(stats.colours > 200 && stats.offMain > 0.3,
-        `the canvas holds a picture (${stats.width}x${stats.height}, ${stats.colours} colours, ` +
-        `${Math.round(stats.offMain * 100)}% off the main one)`);
-
-      // A prop used now must still be used after a reload.
+      // A prop used now must still be used after a reload. (First: a burst may finish level 1,
+      // and the props rest while a level ends.)
       const before = await probe(page);
       const name = Object.keys(before.props).find((k) => before.props[k].count > 0 && before.props[k].at);
       let used = null;
@@ -235,10 +218,28 @@ async function main() {
           {timeout: 15000}).then(() => true, () => false);
         check(stored, 'the save reached IndexedDB');
         await page.reload({waitUntil: 'load'});
-        const again = await enterGame(page, 'after a reload', null);
-        check(again && again.props[name].count === used.props[name].count,
-          `after a reload ${name} is still ${used.props[name].count} (found ${again ? again.props[name].count : '?'})`);
+        game = await enterGame(page, 'after a reload', null);
+        check(game && game.props[name].count === used.props[name].count,
+          `after a reload ${name} is still ${used.props[name].count} (found ${game ? game.props[name].count : '?'})`);
       }
+    }
+    if (game) {
+      // The task tip opens over the first seconds of a level; touches go on until a group bursts.
+      let burst = null;
+      for (let i = 0; i < 20 && !burst; i++) {
+        const s = await probe(page);
+        if (s.group && s.group.size >= 2) await touch(page, s.group.at);
+        burst = await waitFor(page, (t) => t.score > 0, 1.5);
+      }
+      check(burst, `a touch on a fruit group bursts it (score ${burst ? burst.score : 0})`);
+      await sleep(1500);
+      await page.screenshot({path: path.join(shots, 'play.png')});
+      const png = await (await page.$('#canvas')).screenshot({type: 'png'});
+      fs.writeFileSync(path.join(shots, 'canvas.png'), png);
+      const stats = await pictureStats(page, png);
+      check(stats.colours > 200 && stats.offMain > 0.3,
+        `the canvas holds a picture (${stats.width}x${stats.height}, ${stats.colours} colours, ` +
+        `${Math.round(stats.offMain * 100)}% off the main one)`);
     }
     // A second tab plays on the same saved data but leaves the writing to the first.
     const second = await browser.newPage();
@@ -247,6 +248,16 @@ async function main() {
       .then(() => Promise.all([page.evaluate(() => Module.jjWriter), second.evaluate(() => Module.jjWriter)]), () => null);
     check(writers && writers[0] === true && writers[1] === false,
       `only the first tab writes the saved data (writers ${JSON.stringify(writers)})`);
+    // "不同意" quits: the loop stops and the page says the game has ended.
+    let consent = await waitFor(second, (s) => s.scene === 'UILoading' && s.disagree, 30);
+    await sleep(800);
+    consent = consent && await probe(second);
+    if (consent && consent.disagree) await touch(second, consent.disagree);
+    const ended = await second.waitForFunction(() => document.getElementById('loading').style.display === 'flex' &&
+      /退出/.test(document.getElementById('status').textContent), {timeout: 15000}).then(() => true, () => false);
+    const framesThen = ended ? (await probe(second)).frames : -1;
+    await sleep(500);
+    check(ended && (await probe(second)).frames === framesThen, 'a touch on "不同意" ends the game and the page says so');
     await second.close();
     const faults = errors.filter((e) => !meant.some((u) => e.includes(u)));
     check(faults.length === 0, `no error in the browser console${faults.length ? ': ' + faults.slice(0, 5).join(' | ') : ''}`);

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/BrowserFrames.h"
@@ -41,7 +42,20 @@ engine::BrowserFrames& Frames() {
     return frames;
 }
 
-void OneFrame() { Frames().Frame(emscripten_get_now() / 1000.0); }
+// Quitting in a page: the loop stops, what the desktop does on its way out is done (quitting
+// handlers, the last save), and the page says the game has ended; a tab cannot close itself.
+void EndInPage() {
+    emscripten_cancel_main_loop();
+    engine::Application::NotifyQuitting();
+    engine::Engine::Get().NotifyApplicationQuit();
+    engine::Prefs::Close();
+    EM_ASM({ if (Module.jjOnQuit) Module.jjOnQuit(); });
+}
+
+void OneFrame() {
+    if (engine::Application::IsQuitRequested()) return EndInPage();
+    Frames().Frame(emscripten_get_now() / 1000.0);
+}
 
 engine::GameObject* FindNamed(engine::Transform* t, const std::string& name) {
     if (t->gameObject()->name() == name) return t->gameObject();
@@ -95,6 +109,7 @@ std::string Probe() {
             if (engine::GameObject* pop = ui->loaderPopTips.Get(); pop && pop->activeInHierarchy()) {
                 PutButton(out, "agree", pop->transform(), "btnAgree");
                 PutButton(out, "agreement", pop->transform(), "btnAgreement");
+                PutButton(out, "disagree", pop->transform(), "btnCancel");
             }
             if (engine::GameObject* singin = ui->Singin.Get()) PutButton(out, "signIn", singin->transform(), "btnSingin");
         }
