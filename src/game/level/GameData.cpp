@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
+#include "data/Lang.h"
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
 
@@ -21,12 +22,14 @@ void GameData::ScoreDirty(std::int32_t counts) {
     }
 }
 
-void GameData::NextLv() { lv = lv + 1 > 12 ? 0 : lv + 1; }
+void GameData::NextLv() { lv = lv + 1 > kLevelCount - 1 ? 0 : lv + 1; }
 
 void GameData::ResetPropData() {
     DataManager& data = DataManager::I();
     for (E_PropType type : {E_PropType::Rainbow, E_PropType::Position, E_PropType::Knife, E_PropType::Bomb_Circle})
         data.PropDirty(type, 3);
+    // Said once, when it is given.
+    if (DataManager::showTip) DataManager::showTip(Lang::I().Tr("tip_daily_gift"));
 }
 
 void GameData::Init() {

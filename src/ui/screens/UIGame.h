@@ -32,6 +32,8 @@ public:
     engine::Ref<engine::GameObject> goPropBombImg;
     // Uses left: [0] position, [1] circle bomb, [2] rainbow, [3] knife.
     std::array<engine::Ref<engine::Text>, 4> txtPropArr;
+    // The current level's number.
+    engine::Ref<engine::Text> txtLevel;
 
     void Awake() override;
     void OnEnable() override;
