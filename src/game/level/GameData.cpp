@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
-#include "data/Lang.h"
 #include "services/GlobalEvent.h"
 #include "services/GlobalEvents.h"
 
@@ -28,8 +27,7 @@ void GameData::ResetPropData() {
     DataManager& data = DataManager::I();
     for (E_PropType type : {E_PropType::Rainbow, E_PropType::Position, E_PropType::Knife, E_PropType::Bomb_Circle})
         data.PropDirty(type, 3);
-    // Said once, when it is given.
-    if (DataManager::showTip) DataManager::showTip(Lang::I().Tr("tip_daily_gift"));
+    dailyGiftGiven = true;
 }
 
 void GameData::Init() {

@@ -30,6 +30,8 @@ public:
     bool IsLastLv() const { return lv >= kLevelCount - 1; }
     // The daily gift: three more of each HUD prop.
     void ResetPropData();
+    // Set by the daily gift until the HUD has told the player about it.
+    bool dailyGiftGiven = false;
     void Init();
     void Reset();
 };

@@ -24,6 +24,7 @@
 #include "ui/screens/UIPropHint.h"
 #include "ui/screens/UITaskTipPopUp.h"
 #include "ui/screens/UIUserSetting.h"
+#include "data/Lang.h"
 #include "ui/widgets/LangText.h"
 
 using namespace engine;
@@ -87,6 +88,16 @@ void UIGame::Start() {
     InitGame();
     UIManager::AddBtnListener(transform());
     RefreshPropData();
+    if (GameData::I().dailyGiftGiven) StartRoutine(TellDailyGift());
+}
+
+Routine UIGame::TellDailyGift() {
+    co_await Until([] {
+        const UIManager* ui = UIManager::Instance.Get();
+        return !ui || !ui->IsWindowOpen<UITaskTipPopUp>();
+    });
+    GameData::I().dailyGiftGiven = false;
+    TipManager::I().ShowMsg(Lang::I().Tr("tip_daily_gift"));
 }
 
 void UIGame::InitGame() {

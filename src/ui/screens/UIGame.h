@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -57,4 +58,6 @@ public:
 
 private:
     void OpenTaskTip();
+    // Tells the player of the daily gift once, after the first task tip, so the two do not overlap.
+    engine::Routine TellDailyGift();
 };

@@ -248,6 +248,7 @@ TEST_F(ProgressScreensTest, TheTaskTipSaysHowToPlayOnTheFirstLevelsOnly) {
 
 TEST_F(ProgressScreensTest, APropHintShowsOnTheFirstPressOfARunAndOnAHold) {
     SkipTaskTip();
+    RunFor(4);  // the daily gift's tip goes
     auto tips = [&] {
         std::vector<std::string> out;
         for (MsgTip* t : hud->effectTopRoot->GetComponentsInChildren<MsgTip>(false)) out.push_back(t->txtInfo->text());
@@ -278,6 +279,32 @@ TEST_F(ProgressScreensTest, APropHintShowsOnTheFirstPressOfARunAndOnAHold) {
     RunFor(0.1);
     hint->OnPointerUp(press);
     EXPECT_FALSE(hint->ConsumeHold());
+}
+
+// The daily gift is told once, when it is given, after the task tip has gone.
+TEST_F(ProgressScreensTest, TheDailyGiftIsToldOnceWhenGiven) {
+    const std::string gift = Lang::I().Tr("tip_daily_gift");
+    // Frames of the next `seconds` in which the gift's tip is up, and whether the task tip was too.
+    auto watch = [&](double seconds, bool& overTaskTip) {
+        int shown = 0;
+        overTaskTip = false;
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+            Frames(1);
+            bool up = false;
+            for (MsgTip* t : hud->effectTopRoot->GetComponentsInChildren<MsgTip>(false)) up |= t->txtInfo->text() == gift;
+            if (!up) continue;
+            ++shown;
+            overTaskTip |= UIManager::Instance->IsWindowOpen<UITaskTipPopUp>();
+        }
+        return shown;
+    };
+    bool over = false;
+    EXPECT_GT(watch(6, over), 0);
+    EXPECT_FALSE(over) << "not over the task tip";
+    GlobalEvent::Dispatcher(GlobalEvents::Game_Start);
+    EXPECT_EQ(watch(6, over), 0) << "once";
+    Restart();  // the same day: no gift, no word of one
+    EXPECT_EQ(watch(6, over), 0);
 }
 
 // WCAG relative luminance and contrast.
