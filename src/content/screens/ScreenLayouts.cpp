@@ -189,8 +189,9 @@ UIAtlasFrame* FruitIcon(const std::string& name, Transform* parent, Vector2 at, 
 
 void BuildTaskTip(GameObject& root) {
     RectTransform* content = PopupFrame(root, {860, 620}, "task_title", UIPopAnimate::ANIMATE_STATE::SCALE);
-    Text* hint = Words("hint", content, "task_hint", {0, 165}, {760, 110}, 40, kInk, false);
+    Text* hint = Words("hint", content, "task_hint", {0, 165}, {820, 120}, 36, kInk, false);
     hint->horizontalOverflow = HorizontalWrapMode::Wrap;
+    hint->verticalOverflow = VerticalWrapMode::Overflow;
     Img("inset", content, {0, -60}, {760, 320}, "panel_inset", true, Color::FromBytes(236, 220, 196));
     RectTransform* tasks = UIFactory::CreateRect("trsTaskRoot", content, {0, -60}, {760, 320});
     for (int k = 0; k < 3; ++k) {

@@ -8,6 +8,7 @@
 #include "data/TimeRecord.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameData.h"
 #include "game/props/TipManager.h"
@@ -18,6 +19,10 @@
 #include "ui/widgets/UIFrameIndex.h"
 
 using namespace engine;
+
+namespace {
+const Color kLockedTint(0.62f, 0.64f, 0.72f, 1);
+}  // namespace
 
 void UILevelList::Awake() { UIManager::AddBtnListener(transform()); }
 
@@ -44,6 +49,8 @@ void UILevelList::Refresh() {
             if (auto* text = t->gameObject()->GetComponent<Text>()) text->SetText(std::to_string(k + 1));
         }
         if (Transform* lock = slot->Find("lock")) lock->gameObject()->SetActive(!open);
+        // A locked level's face is dimmed.
+        if (auto* face = slot->gameObject()->GetComponent<Image>()) face->SetColor(open ? Color::White() : kLockedTint);
         if (Transform* stars = slot->Find("stars")) {
             stars->gameObject()->SetActive(open);
             const int best = progress.BestStars(k);

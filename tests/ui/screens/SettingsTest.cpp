@@ -11,6 +11,7 @@
 #include "ui/screens/UISettingButton.h"
 #include "data/URLConfig.h"
 #include "ui/widgets/UIAtlasFrame.h"
+#include "ui/widgets/UIFrameIndex.h"
 
 namespace {
 
@@ -174,6 +175,26 @@ TEST_F(SettingsTest, SoundFromOffToOnPlaysOneAudibleClick) {
     EXPECT_FALSE(AudioManager::Instance()->canPlayMusic);
     EXPECT_EQ(frameOf(sb->mToggleMusic.Get()), 0);
     EXPECT_EQ(SoundsSince(mark), std::vector<std::string>{"click"});
+}
+
+// The settings window's own switches: a frame-index look that follows the audio manager, even
+// when the pause overlay switched it.
+TEST_F(SettingsTest, TheWindowsSwitchesShowAndChangeMusicAndSound) {
+    UIUserSetting* win = OpenSettings();
+    auto look = [&](const char* name) {
+        return Btn(win, name)->GetComponentInChildren<UIFrameIndex>()->index();
+    };
+    EXPECT_EQ(look("btnMusicSwitch"), 1);
+    EXPECT_EQ(look("btnSoundSwitch"), 1);
+    Click(Btn(win, "btnMusicSwitch"));
+    EXPECT_FALSE(AudioManager::Instance()->canPlayMusic);
+    EXPECT_EQ(Prefs::GetInt(AudioManager::kMusicKey, 1), 0);
+    EXPECT_EQ(look("btnMusicSwitch"), 0);
+    CloseAndSettle(win);
+    AudioManager::Instance()->SetSoundOpen(false);  // as the pause overlay does
+    win = OpenSettings();
+    EXPECT_EQ(look("btnSoundSwitch"), 0);
+    EXPECT_EQ(look("btnMusicSwitch"), 0);
 }
 
 TEST_F(SettingsTest, OnlyARiseOfMoreThanTheDistanceIsAShake) {
