@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/level/GameCtrl.h"
 #include "game/level/GameData.h"
 #include "game/props/TipManager.h"
 #include "services/audio/AudioManager.h"
@@ -73,6 +74,8 @@ bool UILevelList::StartLevel(std::int32_t lv) {
     DataManager::I().CheckSave();
     ProgressManager::I().CheckSave();
     TimeRecord::I().CheckSave();
+    // Whatever the board was doing (a prop's effect, the physics switched off) ends with it.
+    GameCtrl::I().Reset();
     GameData::I().lv = lv;
     GameData::I().Reset();
     Log::Info("UILevelList: level " + std::to_string(lv + 1) + " chosen");

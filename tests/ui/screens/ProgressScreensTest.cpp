@@ -16,7 +16,10 @@
 #include "game/level/GameData.h"
 #include "game/level/NodeRecordCtrl.h"
 #include "game/level/UICupItem.h"
+#include "engine/physics/Physics2D.h"
+#include "game/level/FruitItemCtrl.h"
 #include "game/props/MsgTip.h"
+#include "game/props/PropItem.h"
 #include "platform/UITapTapHealthTip.h"
 #include "ui/screens/UILevelList.h"
 #include "ui/screens/UIPausePopUp.h"
@@ -199,6 +202,26 @@ TEST_F(ProgressScreensTest, TheLevelListStartsOnlyReachableLevelsWithTheirBestSt
     EXPECT_EQ(HudLevel()->text(), Lang::I().Tr("hud_level", {"3"}));
     EXPECT_EQ(ProgressManager::I().BestScore(0), 13000) << "the saved progress came along";
     EXPECT_EQ(DataManager::I().GetPropNumByType(E_PropType::Knife), 3) << "no second daily gift";
+}
+
+// A level chosen while a prop's effect runs starts on a clean board.
+TEST_F(ProgressScreensTest, ALevelChosenDuringAPropEffectStartsClean) {
+    SkipTaskTip();
+    Click(Hud("btnKnife"));
+    Frames(2);
+    engine::LogCapture log;
+    Click(Hud("btnLevels"));
+    Frames(1);
+    UIManager::Instance->GetWindow<UILevelList>(true)->StartLevel(0);
+    Frames(2);
+    hud = Find<UIGame>();
+    ASSERT_NE(hud, nullptr);
+    SkipTaskTip();
+    RunFor(3);
+    EXPECT_FALSE(log.Contains("", LogLevel::Error));
+    EXPECT_GT(FruitItemCtrl::I().fruitNum, 20);
+    EXPECT_FALSE(hud->goKnife->GetComponent<PropItem>()->mIsDie);
+    EXPECT_TRUE(engine::Physics2D::autoSimulation());
 }
 
 TEST_F(ProgressScreensTest, ThePassedPopupShowsTheBestAndAfterTheLastLevelSaysAllAreDone) {
