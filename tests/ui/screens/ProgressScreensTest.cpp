@@ -110,6 +110,8 @@ protected:
 
 TEST_F(ProgressScreensTest, EveryScreenShowsOneLanguageOnlyAndEveryKeyIsInBothTables) {
     for (const char* lang : {Lang::kChinese, Lang::kEnglish}) {
+        // Each language in a run of its own, as a player meets it.
+        if (lang == Lang::kEnglish) Restart();
         Lang::I().SetLanguage(lang);
         engine::LogCapture log;
         int checked = 0;
