@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "support/EngineFixture.h"
+#include "support/TempAssets.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -181,6 +182,23 @@ TEST_F(ProgressLang, AMissingKeyShowsItselfAndLogsOnce) {
     EXPECT_EQ(Lang::I().TrIn("en", "no_such_key"), "no_such_key");
     EXPECT_EQ(Lang::I().TrIn("en", "no_such_key"), "no_such_key");
     EXPECT_EQ(log.Count("Lang: no text for no_such_key in en", LogLevel::Error), 1);
+}
+
+// Broken tables: a missing one, one without the text column, a repeated key, a quoted cell
+// with a comma and a line break. Each problem is logged; nothing stops.
+TEST_F(ProgressLang, BrokenTablesAreLoggedAndShowTheirKeys) {
+    TempAssets assets;
+    assets.Write("strings/zh.csv", "key,words\nhud_level,第{0}关\n");
+    assets.Write("strings/en.csv", "key,text\nhello,\"Hi, you\nthere\"\nhello,again\n");
+    LogCapture log;
+    EXPECT_EQ(Lang::I().TrIn("zh", "hud_level", {"2"}), "hud_level");
+    EXPECT_TRUE(log.Contains("Lang: strings/zh.csv has no key and text columns", LogLevel::Error));
+    EXPECT_EQ(Lang::I().TrIn("en", "hello"), "Hi, you\nthere");
+    EXPECT_TRUE(log.Contains("repeats the key hello", LogLevel::Warning));
+    assets.Remove("strings/en.csv");
+    Lang::Destroy();
+    EXPECT_EQ(Lang::I().TrIn("en", "hello"), "hello");
+    EXPECT_TRUE(log.Contains("Lang: no string table strings/en.csv", LogLevel::Error));
 }
 
 }  // namespace
