@@ -419,7 +419,7 @@ GameObject* BuildScreens(Canvas* canvas, Camera* camera, GameObject* cupCounters
     Button* header = SkinButton("btnHeader", hud, "", {-440, 860}, {140, 140}, "button_round");
     Img("icon", header->transform(), {0, 0}, {100, 100}, "icon_settings");
     // The level number beside the settings, the level list button in the other corner.
-    ui->txtLevel = Label("txtLevel", hud, "", {-275, 860}, {180, 70}, 40);
+    ui->txtLevel = Label("txtLevel", hud, "", {-278, 860}, {180, 70}, 36);
     Button* levels = SkinButton("btnLevels", hud, "", {440, 860}, {140, 140}, "button_round");
     Img("icon", levels->transform(), {0, 0}, {96, 96}, "icon_levels");
     constexpr float kBarWidth = 500;
