@@ -43,6 +43,7 @@ endforeach()
 
 # Icons: one SVG composed from the sprites' SVGs, rasterised at the sizes the hicolor theme asks.
 set(JJ_ICON_SIZES 48 64 128 256 512)
+find_program(JJ_PYTHON3 NAMES python3 HINTS /usr/bin)
 if(NOT JJ_PYTHON3)
   message(FATAL_ERROR "python3 is missing: the icons and the manual pages are made with it")
 endif()
@@ -51,17 +52,21 @@ foreach(pair "org.juicejar.JuiceJar;juicejar" "org.juicejar.Orvello;orvello")
   list(GET pair 0 id)
   list(GET pair 1 program)
   set(recipe ${JJ_PACKAGING}/linux/${program}-icon.json)
+  # The recipe names sprites, wherever under assets/ their SVGs are kept.
   file(READ ${recipe} recipe_text)
-  string(REGEX MATCHALL "\"svg\": *\"[^\"]+\"" recipe_svgs "${recipe_text}")
+  string(REGEX MATCHALL "\"sprite\": *\"[^\"]+\"" recipe_sprites "${recipe_text}")
+  file(GLOB_RECURSE art_svgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.svg)
   set(sprite_sources)
-  foreach(entry IN LISTS recipe_svgs)
-    string(REGEX REPLACE ".*\"([^\"]+)\"$" "${JJ_ART_SRC}/\\1" sprite "${entry}")
-    list(APPEND sprite_sources ${sprite})
+  foreach(entry IN LISTS recipe_sprites)
+    string(REGEX REPLACE ".*\"([^\"]+)\"$" "\\1" sprite "${entry}")
+    set(matches ${art_svgs})
+    list(FILTER matches INCLUDE REGEX "/${sprite}\\.svg$")
+    list(APPEND sprite_sources ${matches})
   endforeach()
   set(svg ${JJ_DESKTOP_OUT}/icons/${id}.svg)
   add_custom_command(
     OUTPUT ${svg}
-    COMMAND ${JJ_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/icon/compose.py ${recipe} ${JJ_ART_SRC} ${svg}
+    COMMAND ${JJ_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/icon/compose.py ${recipe} ${CMAKE_SOURCE_DIR}/assets ${svg}
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/icon/compose.py ${recipe} ${sprite_sources}
     COMMENT "Composing the icon ${id}"
     VERBATIM)

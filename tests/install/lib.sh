@@ -6,6 +6,13 @@ fail() {
     exit 1
 }
 
+need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/jj.sh installs it)"
+    done
+}
+
 # The folder of an installed tree's executables (bin for a plain install, games for Debian's).
 exe_dir_of() {
     local exe
@@ -24,6 +31,7 @@ check_desktop_files() {
     local prefix=$1 source=$2 exe_dir=$3
     local share=$prefix/share entry program icon size dims metainfo desktop_id shot page option
     local programs=""
+    need desktop-file-validate appstreamcli file man col
     for entry in "$share"/applications/*.desktop; do
         [ -f "$entry" ] || fail "no launcher entry in $share/applications"
         desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"

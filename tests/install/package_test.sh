@@ -8,6 +8,7 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
+need dpkg-deb lintian objdump ldd
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/jj-package.XXXXXX")
 trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
 

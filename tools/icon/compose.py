@@ -5,13 +5,17 @@ usage: compose.py RECIPE.json ART_ROOT OUT.svg
 
 The recipe places sprites on a square canvas:
   {"size": 512, "corner": 104,
-   "layers": [{"svg": "Themes/jar_1.svg", "rect": [x, y, w, h],
+   "layers": [{"sprite": "jar_1", "rect": [x, y, w, h],
                "viewBox": [x, y, w, h], "rotate": degrees, "clip": true}, ...]}
-"svg" is relative to ART_ROOT; "viewBox" crops the sprite (default: its own); "rotate" turns it
-about the centre of its rect; "clip" cuts the layer to the rounded tile of the icon. Each sprite's
-ids are prefixed with its layer number, so the defs of two sprites never collide in one file.
+"sprite" names <sprite>.svg in any folder under ART_ROOT (sprite names are unique, so the
+recipe does not care which atlas a sprite is packed into); "viewBox" crops the sprite (default:
+its own); "rotate" turns it about the centre of its rect; "clip" cuts the layer to the rounded
+tile of the icon. Each sprite's ids are prefixed with its layer number, so the defs of two
+sprites never collide in one file.
 """
+import glob
 import json
+import os
 import re
 import sys
 import xml.etree.ElementTree as ET
@@ -60,10 +64,17 @@ def prefixed(root, prefix):
             el.text = URL_REF.sub(rename, el.text)
 
 
+def sprite_file(art_root, name):
+    found = glob.glob(os.path.join(glob.escape(art_root), "**", name + ".svg"), recursive=True)
+    if len(found) != 1:
+        fail("sprite %s: %s under %s" % (name, "%d files" % len(found) if found else "no file", art_root))
+    return found[0]
+
+
 def layer(index, spec, art_root):
-    if "svg" not in spec:
-        fail("layer %d has no \"svg\"" % index)
-    path = "%s/%s" % (art_root, spec["svg"])
+    if not isinstance(spec.get("sprite"), str):
+        fail("layer %d has no \"sprite\"" % index)
+    path = sprite_file(art_root, spec["sprite"])
     try:
         root = ET.parse(path).getroot()
     except (OSError, ET.ParseError) as e:
@@ -111,7 +122,26 @@ def main(argv):
     ET.SubElement(clip, "{%s}rect" % SVG, width=fmt(size), height=fmt(size), rx=fmt(corner))
     for i, spec in enumerate(layers):
         icon.append(layer(i, spec, argv[2]))
+    check_references(icon)
     ET.ElementTree(icon).write(argv[3], encoding="utf-8", xml_declaration=True)
+
+
+def check_references(icon):
+    """Every id once, every local reference to an id that exists: a sprite whose references the
+    prefixing missed would silently draw wrong."""
+    ids = [el.get("id") for el in icon.iter() if el.get("id")]
+    twice = sorted({i for i in ids if ids.count(i) > 1})
+    if twice:
+        fail("ids used twice in the icon: %s" % ", ".join(twice))
+    known = set(ids)
+    for el in icon.iter():
+        for key, value in el.attrib.items():
+            refs = URL_REF.findall(value)
+            if key in HREFS and value.startswith("#"):
+                refs.append(value[1:])
+            missing = [r for r in refs if r not in known]
+            if missing:
+                fail("the icon refers to missing ids: %s" % ", ".join(missing))
 
 
 if __name__ == "__main__":
