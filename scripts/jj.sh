@@ -96,12 +96,14 @@ case "$cmd" in
     [ "${1:-}" = "--chroot" ] && chroot=yes
     if [ "$chroot" = yes ]; then install_missing "${CHROOT_PACKAGES[@]}"; else install_missing; fi
     # Debian's own build flags, with every hardening option; the preset puts the programs in
-    # /usr/games as Debian wants for a games package.
+    # /usr/games as Debian wants for a games package. Both programs link the engine statically:
+    # each drops the functions it never calls (0.9 MB of 4.9).
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    sections="-ffunction-sections -fdata-sections"
     cmake --preset package \
-      -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+      -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS) $sections" \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $sections" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,--gc-sections" >/dev/null
     cmake --build --preset package
     rm -f build/package/*.deb
     cpack --preset package
