@@ -71,10 +71,10 @@ def sprite_file(art_root, name):
     return found[0]
 
 
-def layer(index, spec, art_root):
-    if not isinstance(spec.get("sprite"), str):
+def layer(index, entry, art_root):
+    if not isinstance(entry.get("sprite"), str):
         fail("layer %d has no \"sprite\"" % index)
-    path = sprite_file(art_root, spec["sprite"])
+    path = sprite_file(art_root, entry["sprite"])
     try:
         root = ET.parse(path).getroot()
     except (OSError, ET.ParseError) as e:
@@ -82,20 +82,20 @@ def layer(index, spec, art_root):
     if root.tag != "{%s}svg" % SVG:
         fail("%s is not an SVG document" % path)
     prefixed(root, "l%d-" % index)
-    x, y, w, h = number_list(spec.get("rect"), "layer %d rect" % index)
-    if "viewBox" in spec:
-        root.set("viewBox", " ".join(fmt(v) for v in number_list(spec["viewBox"], "layer %d viewBox" % index)))
+    x, y, w, h = number_list(entry.get("rect"), "layer %d rect" % index)
+    if "viewBox" in entry:
+        root.set("viewBox", " ".join(fmt(v) for v in number_list(entry["viewBox"], "layer %d viewBox" % index)))
     elif root.get("viewBox") is None:
         fail("%s has no viewBox; give the layer one" % path)
     for key, value in (("x", x), ("y", y), ("width", w), ("height", h)):
         root.set(key, fmt(value))
     root.set("preserveAspectRatio", "xMidYMid meet")
     outer = root
-    if spec.get("rotate"):
+    if entry.get("rotate"):
         outer = ET.Element("{%s}g" % SVG, transform="rotate(%s %s %s)" % (
-            fmt(float(spec["rotate"])), fmt(x + w / 2), fmt(y + h / 2)))
+            fmt(float(entry["rotate"])), fmt(x + w / 2), fmt(y + h / 2)))
         outer.append(root)
-    if spec.get("clip"):
+    if entry.get("clip"):
         clipped = ET.Element("{%s}g" % SVG, {"clip-path": "url(#tile)"})
         clipped.append(outer)
         outer = clipped
@@ -120,8 +120,8 @@ def main(argv):
     defs = ET.SubElement(icon, "{%s}defs" % SVG)
     clip = ET.SubElement(defs, "{%s}clipPath" % SVG, id="tile")
     ET.SubElement(clip, "{%s}rect" % SVG, width=fmt(size), height=fmt(size), rx=fmt(corner))
-    for i, spec in enumerate(layers):
-        icon.append(layer(i, spec, argv[2]))
+    for i, entry in enumerate(layers):
+        icon.append(layer(i, entry, argv[2]))
     check_references(icon)
     ET.ElementTree(icon).write(argv[3], encoding="utf-8", xml_declaration=True)
 

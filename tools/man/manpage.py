@@ -70,8 +70,8 @@ def parse_help(help_text):
     return (synopsis[1] if len(synopsis) > 1 else ""), options
 
 
-def option_head(spec):
-    name, _, arg = spec.partition(" ")
+def option_head(usage):
+    name, _, arg = usage.partition(" ")
     head = "\\fB%s\\fR" % text(name)
     if arg:
         head += " \\fI%s\\fR" % arg
@@ -136,8 +136,8 @@ def main():
         if title == "DESCRIPTION":
             page += [".SH " + title] + lines
     page.append(".SH OPTIONS")
-    for spec, description in options:
-        page += [".TP", option_head(spec), text(description)]
+    for usage, description in options:
+        page += [".TP", option_head(usage), text(description)]
     for title, lines in sections:
         if title != "DESCRIPTION":
             page += [".SH " + title] + lines
