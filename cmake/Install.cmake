@@ -124,6 +124,16 @@ install(FILES ${JJ_PACKAGING}/debian/copyright ${jj_changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/juicejar)
 
 # The install test reads the build itself: every preset that has tests runs it.
+# The window class test reads the class of a real window through Xlib.
+function(jj_window_class_wire_test)
+  find_package(X11)
+  if(TARGET test_engine AND X11_FOUND)
+    target_link_libraries(test_engine PRIVATE X11::X11)
+    target_compile_definitions(test_engine PRIVATE JJ_TEST_X11)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL jj_window_class_wire_test)
+
 function(jj_install_wire_tests)
   # The thread sanitizer's build makes only its suites, not the programs.
   if(NOT JJ_BUILD_TESTS OR JJ_TSAN)
