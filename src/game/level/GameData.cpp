@@ -21,12 +21,13 @@ void GameData::ScoreDirty(std::int32_t counts) {
     }
 }
 
-void GameData::NextLv() { lv = lv + 1 > 12 ? 0 : lv + 1; }
+void GameData::NextLv() { lv = lv + 1 > kLevelCount - 1 ? 0 : lv + 1; }
 
 void GameData::ResetPropData() {
     DataManager& data = DataManager::I();
     for (E_PropType type : {E_PropType::Rainbow, E_PropType::Position, E_PropType::Knife, E_PropType::Bomb_Circle})
         data.PropDirty(type, 3);
+    dailyGiftGiven = true;
 }
 
 void GameData::Init() {
