@@ -152,8 +152,11 @@ async function main() {
   let meant = [];
   try {
     const page = await browser.newPage();
+    const phone = (await browser.userAgent()).replace('HeadlessChrome', 'Chrome') + ' Mobile';
     await page.emulate({viewport: {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
-      userAgent: (await browser.userAgent()).replace('HeadlessChrome', 'Chrome') + ' Mobile'});
+      userAgent: phone});
+    // A phone set to Chinese, the game's first language.
+    await (await page.createCDPSession()).send('Emulation.setUserAgentOverride', {userAgent: phone, acceptLanguage: 'zh-CN,zh'});
     page.on('console', (m) => {
       if (m.type() === 'error') errors.push(m.text() + (m.location() && m.location().url ? ` (${m.location().url})` : ''));
       if (process.env.JJ_WEB_VERBOSE) console.log('page: ' + m.text());
@@ -248,13 +251,13 @@ async function main() {
       .then(() => Promise.all([page.evaluate(() => Module.jjWriter), second.evaluate(() => Module.jjWriter)]), () => null);
     check(writers && writers[0] === true && writers[1] === false,
       `only the first tab writes the saved data (writers ${JSON.stringify(writers)})`);
-    // "不同意" quits: the loop stops and the page says the game has ended.
+    // "不同意" ("Decline") quits: the loop stops and the page says the game has ended.
     let consent = await waitFor(second, (s) => s.scene === 'UILoading' && s.disagree, 30);
     await sleep(800);
     consent = consent && await probe(second);
     if (consent && consent.disagree) await touch(second, consent.disagree);
     const ended = await second.waitForFunction(() => document.getElementById('loading').style.display === 'flex' &&
-      /退出/.test(document.getElementById('status').textContent), {timeout: 15000}).then(() => true, () => false);
+      document.getElementById('status').getAttribute('data-ended') === '1', {timeout: 15000}).then(() => true, () => false);
     const framesThen = ended ? (await probe(second)).frames : -1;
     await sleep(500);
     check(ended && (await probe(second)).frames === framesThen, 'a touch on "不同意" ends the game and the page says so');
