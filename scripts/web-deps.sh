@@ -12,7 +12,7 @@ SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer box2d sqlite3)
 # Bumped whenever the recipe below changes what it builds.
 RECIPE=1
 
-cache=${JJ_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/juicejar-web}
+cache=${JJ_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/juicejar-web}
 jobs=${JJ_WEB_JOBS:-$(nproc)}
 log() { echo "web-deps: $*" >&2; }
 

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cache=${JJ_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/juicejar-web}
+cache=${JJ_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/juicejar-web}
 site=build/web/site
 # The browser driver, from the npm registry into the cache; it downloads no browser of its own.
 PUPPETEER_VERSION=24.9.0
