@@ -25,6 +25,7 @@ public:
     void ScoreDirty(std::int32_t counts);
     // The level index runs 0..12 and back to 0.
     void NextLv();
+    static std::int32_t LvAfter(std::int32_t lv) { return lv + 1 > 12 ? 0 : lv + 1; }
     // The daily gift: three more of each HUD prop.
     void ResetPropData();
     void Init();
