@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -296,6 +298,13 @@ TEST_F(MixerAudioTest, MusicStreamsFromItsOggInsteadOfBeingDecodedWhole) {
     EXPECT_FALSE(bgm.isPlaying());
     bgm.UnPause();
     EXPECT_TRUE(bgm.isPlaying());
+    // Music turned off is not decoded to be mixed at nothing: muted, it still counts as playing,
+    // but its stream stands still until it is heard again.
+    bgm.SetMute(true);
+    EXPECT_TRUE(bgm.isPlaying());
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    bgm.SetMute(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
     // Sound effects still play beside it.
     AudioPlayer se;
     se.PlayOneShot(Tone("tone", 0.1, 44100, 2));

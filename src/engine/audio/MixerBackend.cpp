@@ -148,7 +148,12 @@ public:
     }
 
     void SetGain(VoiceId id, float gain, float pan) override {
-        if (id == stream_.id) Mix_VolumeMusic(ToVolume(gain));
+        if (id == stream_.id) {
+            Mix_VolumeMusic(ToVolume(gain));
+            // Music turned off (muted) is not decoded just to be mixed at nothing.
+            stream_.silent = ToVolume(gain) == 0;
+            ApplyStreamPause();
+        }
         if (const auto it = voices_.find(id); it != voices_.end()) ApplyGain(it->second.channel, gain, pan);
     }
 
@@ -236,7 +241,7 @@ private:
             Mix_FreeMusic(music);
             return 0;
         }
-        stream_ = {id, music, start.clip, false};
+        stream_ = {id, music, start.clip, false, ToVolume(start.gain) == 0};
         ApplyStreamPause();
         return id;
     }
@@ -250,7 +255,7 @@ private:
 
     void ApplyStreamPause() {
         if (!stream_.music) return;
-        if (stream_.paused || allPaused_) Mix_PauseMusic();
+        if (stream_.paused || allPaused_ || stream_.silent) Mix_PauseMusic();
         else Mix_ResumeMusic();
     }
 
@@ -273,6 +278,7 @@ private:
         Mix_Music* music = nullptr;
         std::shared_ptr<const AudioClip> clip;
         bool paused = false;
+        bool silent = false;
     } stream_;
 };
 
