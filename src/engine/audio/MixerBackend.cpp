@@ -79,19 +79,26 @@ public:
             Log::Warning(std::string("Audio: no sound system (") + SDL_GetError() + "); playing silently");
             return false;
         }
-        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
+        // 2048 frames (46 ms) a callback: half the wake-ups of the audio thread (the bulk of a
+        // still game's CPU with music) for a delay no tap-and-burst sound shows.
+        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 2048, nullptr, 0) != 0) {
             Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() + "); playing silently");
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         channels_ = Mix_AllocateChannels(32);
         opened_ = true;
+        // SDL_mixer keeps its device's id to itself; it is the one device this program opens.
+        for (SDL_AudioDeviceID id = 2; id < 18 && !device_; ++id) {
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device_ = id;
+        }
         return true;
     }
 
     const char* Name() const override { return "mixer"; }
 
     VoiceId Start(VoiceId id, const VoiceStart& start) override {
+        Wake();
         if (Streams(*start.clip)) return StartStream(id, start);
         Mix_Chunk* chunk = ChunkOf(*start.clip);
         if (!chunk) return 0;
@@ -133,6 +140,7 @@ public:
     }
 
     void SetPaused(VoiceId id, bool paused) override {
+        if (!paused) Wake();
         if (id == stream_.id) {
             stream_.paused = paused;
             return ApplyStreamPause();
@@ -148,6 +156,7 @@ public:
     }
 
     void SetGain(VoiceId id, float gain, float pan) override {
+        if (gain > 0) Wake();
         if (id == stream_.id) {
             Mix_VolumeMusic(ToVolume(gain));
             // Music turned off (muted) is not decoded just to be mixed at nothing.
@@ -170,6 +179,7 @@ public:
     }
 
     void SetAllPaused(bool paused) override {
+        if (!paused) Wake();
         allPaused_ = paused;
         ApplyStreamPause();
         for (const auto& [id, v] : voices_) {
@@ -198,9 +208,20 @@ public:
                 ++it;
             }
         }
+        // Nothing to hear (no voice, the music off or paused): the device stops calling for
+        // samples, so a still game with the music off uses no CPU for sound.
+        if (device_ && !asleep_ && Mix_Playing(-1) == 0 && (!stream_.music || Mix_PausedMusic())) {
+            SDL_PauseAudioDevice(device_, 1);
+            asleep_ = true;
+        }
     }
 
 private:
+    void Wake() {
+        if (!asleep_) return;
+        SDL_PauseAudioDevice(device_, 0);
+        asleep_ = false;
+    }
     struct Voice {
         int channel;
         std::shared_ptr<const AudioClip> clip;  // keeps the chunk alive while it plays
@@ -269,6 +290,8 @@ private:
 
     std::uint64_t generation_;
     bool opened_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    bool asleep_ = false;
     int channels_ = 0;
     bool allPaused_ = false;
     std::map<VoiceId, Voice> voices_;
