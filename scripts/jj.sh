@@ -3,6 +3,8 @@
 #   scripts/jj.sh run [game args...]   release build, then the game in a window
 #   scripts/jj.sh test                 dev and asan builds, every test suite of both
 #   scripts/jj.sh bench                release build, then every benchmark
+#   scripts/jj.sh package [--chroot]   the Debian package (build/package/*.deb), then its test;
+#                                      --chroot also installs it with apt into a fresh Debian (root)
 #   scripts/jj.sh fuzz SECONDS         clang fuzz build, then every fuzzer for SECONDS each
 #                                      (JJ_FUZZ_PARALLEL=N runs N at a time; corpora in build/fuzz/corpus)
 set -euo pipefail
@@ -12,10 +14,13 @@ PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libglm-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-wqy-microhei librsvg2-bin sqlite3
-  vorbis-tools python3-fonttools)
+  vorbis-tools python3-fonttools
+  desktop-file-utils appstream lintian dpkg-dev file man-db)
 
 # Only the fuzz command needs these.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Only the package command's --chroot needs this.
+CHROOT_PACKAGES=(mmdebstrap)
 
 install_missing() {
   local missing=()
@@ -86,13 +91,33 @@ case "$cmd" in
     done
     exit $failed
     ;;
+  package)
+    chroot=no
+    [ "${1:-}" = "--chroot" ] && chroot=yes
+    if [ "$chroot" = yes ]; then install_missing "${CHROOT_PACKAGES[@]}"; else install_missing; fi
+    # Debian's own build flags, with every hardening option; the preset puts the programs in
+    # /usr/games as Debian wants for a games package. Both programs link the engine statically:
+    # each drops the functions it never calls (0.9 MB of 4.9).
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    sections="-ffunction-sections -fdata-sections"
+    cmake --preset package \
+      -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS) $sections" \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $sections" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,--gc-sections" >/dev/null
+    cmake --build --preset package
+    rm -f build/package/*.deb
+    cpack --preset package
+    deb=$(ls build/package/*.deb)
+    bash tests/install/package_test.sh "$deb" "$PWD"
+    [ "$chroot" = no ] || bash tests/install/chroot_test.sh "$deb"
+    ;;
   bench)
     install_missing
     build release
     for b in ./build/release/bin/bench_*; do "$b" "$@"; done
     ;;
   *)
-    echo "usage: $0 run|test|bench|fuzz SECONDS" >&2
+    echo "usage: $0 run|test|bench|package|fuzz SECONDS" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "data/Lang.h"
 #include "data/SaveManager.h"
 #include "engine/core/Log.h"
 #include "services/GlobalEvent.h"
@@ -47,7 +48,7 @@ int DataManager::GetPropNumByType(E_PropType type) const {
 
 bool DataManager::IsCanUseProp(E_PropType type) {
     if (GetPropNumByType(type) > 0) return true;
-    if (showTip) showTip(kNoPropTip);
+    if (showTip) showTip(Lang::I().Tr(kNoPropTipKey));
     else engine::Log::Info(kNoPropTip);
     return false;
 }

@@ -10,7 +10,9 @@
 class DataManager : public VellUtils::Singleton<DataManager> {
 public:
     static constexpr const char* kSaveKey = "GAME";
+    // The tip's Chinese text (also its log line) and its string table key.
     static constexpr const char* kNoPropTip = "道具次数已用完，明日刷新";
+    static constexpr const char* kNoPropTipKey = "tip_no_prop";
 
     void Init();
     void Load();

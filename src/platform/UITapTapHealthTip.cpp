@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "platform/TapSDKCtrl.h"
 #include "ui/framework/UIPopAnimate.h"
+#include "ui/widgets/LangText.h"
 
 using namespace engine;
 
@@ -20,8 +21,10 @@ void UITapTapHealthTip::Open(E_HealthTipType type) {
         desc = kOverTimeDesc;
         btn = kOverTimeBtn;
     }
-    if (Text* t = txtDesc.Get()) t->SetText(desc);
-    if (Text* t = txtBtn.Get()) t->SetText(btn);
+    if (*desc) LangText::Show(txtDesc.Get(), desc);
+    else if (Text* t = txtDesc.Get()) t->SetText("");
+    if (*btn) LangText::Show(txtBtn.Get(), btn);
+    else if (Text* t = txtBtn.Get()) t->SetText("");
 }
 
 void UITapTapHealthTip::OnBtnClick(GameObject* btn) {

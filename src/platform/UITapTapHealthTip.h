@@ -18,14 +18,11 @@ class UITapTapHealthTip : public engine::Component, public IUIBtnClickHandler {
 public:
     JJ_COPYABLE(UITapTapHealthTip)
 
-    static constexpr const char* kTipDesc =
-        "您当前为未成年账号，已被纳入防沉迷系统。根据国家相关规定，周五、周六、周日和法定节假日的20:00 至 "
-        "21:00 时的时段，可以进行游戏，超出时间后限制游玩";
-    static constexpr const char* kTipBtn = "确定";
-    static constexpr const char* kOverTimeDesc =
-        "您当前为未成年账号，已被纳入防沉迷系统。根据国家相关规定，周五、周六、周日和法定节假日的20:00 至 "
-        "21:00 时以外为<color=red>健康保护时段</color>。当前时间段无法游戏，请合理安排时间。";
-    static constexpr const char* kOverTimeBtn = "退出游戏";
+    // String table keys of the two messages and their buttons.
+    static constexpr const char* kTipDesc = "health_tip";
+    static constexpr const char* kTipBtn = "health_tip_btn";
+    static constexpr const char* kOverTimeDesc = "health_overtime";
+    static constexpr const char* kOverTimeBtn = "health_overtime_btn";
     // The button bound to BtnSure.
     static constexpr const char* kSureButton = "btnSure";
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "data/Lang.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/level/GameScene.h"
 #include "content/screens/LoadingScene.h"
@@ -313,6 +314,7 @@ TEST_F(LoadingSceneTest, TheBarFillsTo0_9InThreeSecondsThenToFull) {
 }
 
 TEST_F(LoadingSceneTest, LoadingDotsCycleAfterTheBaseText) {
+    Lang::I().SetLanguage(Lang::kChinese);
     SignIn();
     auto* text = ui->Loading->transform()->Find("txtLoading")->gameObject()->GetComponent<Text>();
     ASSERT_NE(text->gameObject()->GetComponent<UILoadingDot>(), nullptr);
@@ -328,6 +330,7 @@ TEST_F(LoadingSceneTest, LoadingDotsCycleAfterTheBaseText) {
 // The real start: the limits start once the game scene is in, with the stored identifier, so
 // the health tip opens in the game scene's window manager.
 TEST_F(LoadingSceneTest, PlayTimeLimitsStartWhenTheGameSceneIsIn) {
+    Lang::I().SetLanguage(Lang::kChinese);
     SignIn();
     RunFor(3.2);
     EXPECT_TRUE(kit->calls.empty()) << "not before the game scene";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "data/DataManager.h"
+#include "data/Lang.h"
 #include "data/SaveManager.h"
 #include "data/SerializeTool.h"
 #include "data/TimeRecord.h"
@@ -140,8 +141,12 @@ TEST_F(SavedData, IsCanUsePropShowsTheTipWhenEmpty) {
     DataManager::showTip = [&](const std::string& t) { tip = t; };
     auto& dm = DataManager::I();
     dm.Init();
+    Lang::I().SetLanguage(Lang::kChinese);
     EXPECT_FALSE(dm.IsCanUseProp(E_PropType::Rainbow));
     EXPECT_EQ(tip, "道具次数已用完，明日刷新");
+    Lang::I().SetLanguage(Lang::kEnglish);
+    EXPECT_FALSE(dm.IsCanUseProp(E_PropType::Rainbow));
+    EXPECT_EQ(tip, Lang::I().TrIn(Lang::kEnglish, DataManager::kNoPropTipKey));
     EXPECT_FALSE(dm.isDirty());
     dm.PropDirty(E_PropType::Rainbow, 1);
     EXPECT_TRUE(dm.IsCanUseProp(E_PropType::Rainbow));

@@ -1,4 +1,5 @@
 // The floating tip: its timeline, a second message while it shows, TipManager and the saved-data hook.
+#include "data/Lang.h"
 #include "EffectsTestSupport.h"
 #include "data/DataManager.h"
 #include "engine/core/Log.h"
@@ -116,6 +117,7 @@ TEST_F(TipTest, AReusedTipIsNotFadedByItsLastFadesTail) {
 
 TEST_F(TipTest, AnEmptyPropShowsTheTipThroughTheSavedDataHook) {
     TipManager::Connect();
+    Lang::I().SetLanguage(Lang::kChinese);
     EXPECT_FALSE(DataManager::I().IsCanUseProp(E_PropType::Knife));
     ASSERT_EQ(top->childCount(), 1);
     auto* tip = top->GetChild(0)->gameObject()->GetComponent<MsgTip>();

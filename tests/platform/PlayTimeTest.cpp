@@ -8,6 +8,7 @@
 
 #include <SDL_image.h>
 
+#include "data/Lang.h"
 #include "ui/screens/ScreenTestSupport.h"
 #include "engine/RenderTestSupport.h"
 #include "engine/core/Log.h"
@@ -183,11 +184,12 @@ TEST_F(PlayTimeTest, TheSuccessActionRunsOncePerLoginReport) {
 }
 
 TEST_F(PlayTimeTest, TheTipButtonOnlyClosesAndTheOverTimeButtonQuits) {
+    Lang::I().SetLanguage(Lang::kChinese);
     auto kit = StartRecorded();
     kit->queued = {{1095, ""}};
     Frames(1);
     ASSERT_TRUE(TipShown());
-    EXPECT_EQ(Tip()->txtDesc->text(), UITapTapHealthTip::kTipDesc);
+    EXPECT_EQ(Tip()->txtDesc->text(), Lang::I().Tr(UITapTapHealthTip::kTipDesc));
     EXPECT_EQ(Tip()->txtBtn->text(), "确定");
     EXPECT_NE(Tip()->txtDesc->text().find("20:00 至 21:00 时的时段，可以进行游戏"), std::string::npos);
     kit->calls.clear();
@@ -200,7 +202,7 @@ TEST_F(PlayTimeTest, TheTipButtonOnlyClosesAndTheOverTimeButtonQuits) {
     kit->queued = {{1030, ""}};
     Frames(1);
     ASSERT_TRUE(TipShown());
-    EXPECT_EQ(Tip()->txtDesc->text(), UITapTapHealthTip::kOverTimeDesc);
+    EXPECT_EQ(Tip()->txtDesc->text(), Lang::I().Tr(UITapTapHealthTip::kOverTimeDesc));
     EXPECT_NE(Tip()->txtDesc->text().find("<color=red>健康保护时段</color>"), std::string::npos);
     EXPECT_EQ(Tip()->txtBtn->text(), "退出游戏");
     Click(SureButton());

@@ -303,7 +303,7 @@ TEST_F(AudioManagerTest, StopBgmFadesOutThenStopsAndANewTuneSurvivesTheFade) {
     EXPECT_TRUE(am->curMusicName.empty());
 }
 
-TEST_F(AudioManagerTest, VolumeBgmEasesAndPauseResumeMuteAndResetIt) {
+TEST_F(AudioManagerTest, VolumeBgmEasesAndPauseResumeMuteButKeepIt) {
     AudioManager* am = AudioManager::Instance();
     am->PlayBGM(E_AudioType::BGM);
     Frames(1);
@@ -316,16 +316,44 @@ TEST_F(AudioManagerTest, VolumeBgmEasesAndPauseResumeMuteAndResetIt) {
 
     E().NotifyApplicationPause(true);
     EXPECT_TRUE(bgm->mute());
-    EXPECT_FLOAT_EQ(am->volumeBGM(), 1.f);
+    EXPECT_FLOAT_EQ(am->volumeBGM(), 0.4f);
     E().NotifyApplicationPause(false);
     EXPECT_FALSE(bgm->mute());
     RunFor(0.12);
-    EXPECT_FLOAT_EQ(bgm->volume(), 1.f);
+    EXPECT_FLOAT_EQ(bgm->volume(), 0.4f);
 
     am->SetMusicOpen(false);
     E().NotifyApplicationPause(true);
     E().NotifyApplicationPause(false);
     EXPECT_TRUE(bgm->mute());  // music stays off
+}
+
+// The volumes the settings stored are the ones that play, from the first frame on and after a
+// pause and resume; nothing stored plays at 1.
+TEST_F(AudioManagerTest, StartsFromTheStoredVolumes) {
+    Prefs::SetFloat(AudioManager::kMusicVolumeKey, 0.f);
+    Prefs::SetFloat(AudioManager::kSoundVolumeKey, 0.25f);
+    AudioManager* am = AudioManager::Instance();
+    EXPECT_FLOAT_EQ(am->volumeBGM(), 0.f);
+    EXPECT_FLOAT_EQ(am->volumeSE, 0.25f);
+    am->PlayBGM(E_AudioType::BGM);
+    AudioSource* bgm = am->curAudioBGM.Get();
+    EXPECT_FLOAT_EQ(bgm->volume(), 0.f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(bgm->volume(), 0.f);
+    E().NotifyApplicationPause(true);
+    E().NotifyApplicationPause(false);
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(am->volumeBGM(), 0.f);
+    EXPECT_FLOAT_EQ(bgm->volume(), 0.f);
+
+    // Out-of-range values stored by hand are held to 0..1.
+    engine::Engine::Reset();
+    Prefs::SetFloat(AudioManager::kMusicVolumeKey, 7.f);
+    Prefs::SetFloat(AudioManager::kSoundVolumeKey, -1.f);
+    am = AudioManager::Instance();
+    EXPECT_FLOAT_EQ(am->volumeBGM(), 1.f);
+    EXPECT_FLOAT_EQ(am->volumeSE, 0.f);
 }
 
 TEST_F(AudioManagerTest, SourceCtrlWithoutMultiPlayDoesNotRestart) {

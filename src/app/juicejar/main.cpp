@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    engine::SetProduct({.name = "Juice Jar", .dataFolder = "juicejar", .userAgent = "JuiceJar"});
+    engine::SetProduct({.name = "Juice Jar", .dataFolder = "juicejar", .userAgent = "JuiceJar",
+                        .desktopId = "org.juicejar.JuiceJar"});
     engine::Log::Info("Juice Jar " JJ_VERSION);
     if (opt.seed) VellUtils::MyRandom::SetSeed(*opt.seed);
     if (!opt.dataDir.empty() && !engine::Prefs::Open(opt.dataDir)) {

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     }
 
     // Its own data folder: the app keeps its saved data apart from the game's.
-    engine::SetProduct({.name = URLConfig::gameName, .dataFolder = "orvello", .userAgent = "Orvello"});
+    engine::SetProduct({.name = URLConfig::gameName, .dataFolder = "orvello", .userAgent = "Orvello",
+                        .desktopId = "org.juicejar.Orvello"});
     engine::Log::Info(URLConfig::gameName + " " JJ_VERSION);
     if (opt.seed) VellUtils::MyRandom::SetSeed(*opt.seed);
     if (!opt.dataDir.empty() && !engine::Prefs::Open(opt.dataDir)) {

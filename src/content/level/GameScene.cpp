@@ -41,6 +41,7 @@ namespace content {
 namespace {
 
 constexpr float kCupScale = 1.25f;
+const engine::Color kCounterPlate(0.13f, 0.08f, 0.2f, 0.9f);
 // The fill sprite is full 0.945 units above its floor pivot.
 constexpr float kCupFullHeight = 0.945f;
 
@@ -123,6 +124,12 @@ void BuildCounter(Transform* parent, int index) {
     frame->atlas = SpriteAtlas::Load("atlas/Fruits");
     frame->atlasNameTemplate = "fruit_*";
     frame->lockedSize = true;
+    // A dark plate under the number keeps it readable over the light themes' walls.
+    auto ui = SpriteAtlas::Load("atlas/UI");
+    Image* plate = UIFactory::CreateImage(kCounterPlateName, counter, {0, -78}, {150, 74}, kCounterPlate,
+                                          ui && ui->HasSprite("plate") ? ui->GetSprite("plate") : nullptr);
+    if (plate->sprite) plate->type = Image::Type::Sliced;
+    plate->raycastTarget = false;
     Text* text = UIFactory::CreateText("txtNum", counter, "X0", {0, -78}, {240, 72}, 56, Color::White());
     text->fontStyle = FontStyle::Bold;
     text->alignment = TextAnchor::MiddleCenter;

@@ -8,6 +8,8 @@
 namespace content {
 
 constexpr const char* kGameScene = "UIGame";
+// The dark plate behind each cup counter's number.
+constexpr const char* kCounterPlateName = "plate";
 
 // Registers every prefab the scene uses (board, themes, effects) and the scene itself.
 void RegisterGameContent();

@@ -16,6 +16,7 @@
 #include "engine/ui/UIFactory.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/UIPassLvAmn.h"
+#include "ui/widgets/LangText.h"
 
 using namespace engine;
 
@@ -133,13 +134,6 @@ std::shared_ptr<AnimationClip> MakeClip() {
     for (const char* axis : {"localScale.x", "localScale.y"}) {
         clip->SetCurve("Banner", "Transform", axis, Keys({{0, 0}, {0.3f, 1.15f}, {0.45f, 1}, {2.2f, 1}, {2.55f, 0.8f}}));
     }
-    for (int i = 0; i < 3; ++i) {
-        const float t0 = 0.4f + 0.15f * static_cast<float>(i);
-        const std::string star = "Stars/star" + std::to_string(i);
-        for (const char* axis : {"localScale.x", "localScale.y"})
-            clip->SetCurve(star, "Transform", axis, Keys({{0, 0}, {t0, 0}, {t0 + 0.2f, 1.3f}, {t0 + 0.35f, 1}}));
-        clip->SetCurve(star, "Transform", "localEulerAngles.z", Keys({{0, -90}, {t0, -90}, {t0 + 0.35f, 0}}));
-    }
     clip->AddEvent(kPassLvAmnTop, "PSStarTop");
     clip->AddEvent(kPassLvAmnBottom, "PSStarBottom");
     clip->AddEvent(kPassLvAmnRainbow, "PSStarRainbow");
@@ -161,7 +155,8 @@ void BuildPassLvAmn(GameObject& root) {
                                            AtlasSprite("atlas/UI", "panel_ribbon"));
     ribbon->type = Image::Type::Sliced;
     ribbon->raycastTarget = false;
-    Text* title = UIFactory::CreateText("Title", banner, "Level clear!", {0, 8}, {820, 150}, 96, Color::White());
+    Text* title = UIFactory::CreateText("Title", banner, "", {0, 8}, {820, 150}, 96, Color::White());
+    LangText::Show(title, "pass_title");
     title->fontStyle = FontStyle::Bold;
     title->alignment = TextAnchor::MiddleCenter;
     title->horizontalOverflow = HorizontalWrapMode::Overflow;
@@ -170,15 +165,8 @@ void BuildPassLvAmn(GameObject& root) {
     outline->SetEffectColor(Color(0.35f, 0.12f, 0.05f, 0.9f));
     outline->effectDistance = {3, -3};
 
-    RectTransform* stars = UIFactory::CreateRect("Stars", rect, {0, 400}, {800, 240});
-    const Vector2 spots[] = {{-230, -20}, {0, 30}, {230, -20}};
-    for (int i = 0; i < 3; ++i) {
-        Image* star = UIFactory::CreateImage("star" + std::to_string(i), stars, spots[i], i == 1 ? Vector2(220, 220) : Vector2(180, 180),
-                                             Color::White(), AtlasSprite("atlas/UI", "star_lit"));
-        star->raycastTarget = false;
-        star->transform()->SetLocalScale({0, 0, 1});
-    }
-
+    // No stars here: the banner opens before the score is final, and the passed popup shows
+    // the stars the level earned.
     auto controller = std::make_shared<AnimatorController>();
     controller->AddState("idle", AnimationClip::Make("idle"));
     controller->AddState(UIPassLvAmn::kState, MakeClip());

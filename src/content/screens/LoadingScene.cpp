@@ -24,6 +24,7 @@
 #include "ui/framework/UIPopAnimate.h"
 #include "ui/screens/UILoading.h"
 #include "ui/screens/UILoadingDot.h"
+#include "ui/widgets/LangText.h"
 
 using namespace engine;
 
@@ -46,9 +47,11 @@ Image* Picture(const std::string& name, Transform* parent, Vector2 at, Vector2 s
     return img;
 }
 
-Text* Words(const std::string& name, Transform* parent, const std::string& s, Vector2 at, Vector2 size, int fontSize,
+// key names the text in the string tables.
+Text* Words(const std::string& name, Transform* parent, const std::string& key, Vector2 at, Vector2 size, int fontSize,
             Color color, bool outline) {
-    Text* t = UIFactory::CreateText(name, parent, s, at, size, fontSize, color);
+    Text* t = UIFactory::CreateText(name, parent, "", at, size, fontSize, color);
+    LangText::Show(t, key);
     t->alignment = TextAnchor::MiddleCenter;
     t->raycastTarget = false;
     if (outline) {
@@ -60,9 +63,9 @@ Text* Words(const std::string& name, Transform* parent, const std::string& s, Ve
     return t;
 }
 
-Button* SkinnedButton(const std::string& name, Transform* parent, const std::string& label, Vector2 at, Vector2 size,
+Button* SkinnedButton(const std::string& name, Transform* parent, const std::string& labelKey, Vector2 at, Vector2 size,
                       const char* sprite, int fontSize, Color fallback) {
-    Button* b = UIFactory::CreateButton(name, parent, label, at, size);
+    Button* b = UIFactory::CreateButton(name, parent, "", at, size);
     auto* img = b->gameObject()->GetComponent<Image>();
     if (auto s = AtlasSprite("UI", sprite)) {
         img->sprite = s;
@@ -81,13 +84,14 @@ Button* SkinnedButton(const std::string& name, Transform* parent, const std::str
         auto* o = t->gameObject()->AddComponent<Outline>();
         o->SetEffectColor(Color(0.16f, 0.1f, 0.24f, 0.9f));
         o->effectDistance = {3, -3};
+        LangText::Show(t, labelKey);
     }
     return b;
 }
 
 // A text button without a face: the underlined document names in the consent text.
-Button* LinkButton(const std::string& name, Transform* parent, const std::string& label, Vector2 at, Vector2 size) {
-    Button* b = UIFactory::CreateButton(name, parent, label, at, size);
+Button* LinkButton(const std::string& name, Transform* parent, const std::string& labelKey, Vector2 at, Vector2 size) {
+    Button* b = UIFactory::CreateButton(name, parent, "", at, size);
     b->gameObject()->GetComponent<Image>()->SetColor(Color(1, 1, 1, 0));
     if (Transform* lt = b->transform()->Find("Text")) {
         auto* t = lt->gameObject()->GetComponent<Text>();
@@ -97,15 +101,12 @@ Button* LinkButton(const std::string& name, Transform* parent, const std::string
         t->alignment = TextAnchor::MiddleCenter;
         t->horizontalOverflow = HorizontalWrapMode::Overflow;
         t->raycastTarget = false;
+        LangText::Show(t, labelKey);
     }
     Picture("underline", b->transform(), {0, -size.y / 2 + 12}, {size.x - 40, 4}, nullptr, false,
             Color::FromBytes(40, 120, 210));
     return b;
 }
-
-constexpr const char* kConsentText =
-    "欢迎来到果汁罐！开始游戏前，请仔细阅读《用户协议》和《隐私政策》。游戏只在你的设备上保存进度和设置，"
-    "不收集你的个人信息；未成年玩家的游戏时间受防沉迷系统保护。点击“同意”即表示你已阅读并接受上述协议。";
 
 // The consent popup: it opens itself when the scene is made and stays until "agree".
 GameObject* BuildConsent(Transform* parent, UILoading* ui) {
@@ -119,9 +120,10 @@ GameObject* BuildConsent(Transform* parent, UILoading* ui) {
     Picture("panel", content, {0, 0}, panel, AtlasSprite("UI", "panel_light"), true, Color::FromBytes(255, 244, 222));
     Picture("ribbon", content, {0, panel.y / 2 - 10}, {760, 140}, AtlasSprite("UI", "panel_ribbon"), true,
             Color::FromBytes(232, 96, 78));
-    Words("title", content, "用户协议与隐私政策", {0, panel.y / 2 - 4}, {700, 100}, 54, Color::White(), true);
+    Words("title", content, "consent_title", {0, panel.y / 2 - 4}, {700, 100}, 54, Color::White(), true);
     Picture("inset", content, {0, 90}, {800, 560}, AtlasSprite("UI", "panel_inset"), true, Color::FromBytes(236, 220, 196));
-    Text* body = UIFactory::CreateText("txtDesc", content, kConsentText, {0, 110}, {720, 480}, 40, kInk);
+    Text* body = UIFactory::CreateText("txtDesc", content, "", {0, 110}, {720, 480}, 40, kInk);
+    LangText::Show(body, "consent_text");
     body->alignment = TextAnchor::MiddleLeft;
     body->horizontalOverflow = HorizontalWrapMode::Wrap;
     body->verticalOverflow = VerticalWrapMode::Overflow;
@@ -134,12 +136,12 @@ GameObject* BuildConsent(Transform* parent, UILoading* ui) {
             if (UILoading* u = loading.Get()) u->OnButtonDown(kind);
         });
     };
-    bind(LinkButton("btnAgreement", content, "《用户协议》", {-190, -230}, {340, 90}), "agreement");
-    bind(LinkButton("btnPrivacy", content, "《隐私政策》", {190, -230}, {340, 90}), "privacy");
-    bind(SkinnedButton("btnCancel", content, "不同意", {-210, -410}, {340, 140}, "button_grey", 52,
+    bind(LinkButton("btnAgreement", content, "consent_agreement", {-190, -230}, {340, 90}), "agreement");
+    bind(LinkButton("btnPrivacy", content, "consent_privacy", {190, -230}, {340, 90}), "privacy");
+    bind(SkinnedButton("btnCancel", content, "consent_cancel", {-210, -410}, {340, 140}, "button_grey", 52,
                        Color::FromBytes(150, 150, 150)),
          "cancel");
-    bind(SkinnedButton("btnAgree", content, "同意", {210, -410}, {340, 140}, "button_green", 56,
+    bind(SkinnedButton("btnAgree", content, "consent_agree", {210, -410}, {340, 140}, "button_green", 56,
                        Color::FromBytes(90, 190, 90)),
          "agree");
 
@@ -187,21 +189,21 @@ void BuildLoadingScene(Scene&) {
                            Color(1, 1, 1, 0));
     Picture("nameRibbon", screen, {0, 70}, {820, 170}, AtlasSprite("UI", "panel_ribbon"), true,
             Color::FromBytes(232, 96, 78));
-    Words("txtName", screen, "果汁罐", {0, 82}, {600, 120}, 92, Color::White(), true);
-    Words("txtSubtitle", screen, "Juice Jar", {0, -60}, {600, 80}, 56, Color::FromBytes(150, 60, 20), false)->fontStyle =
+    Words("txtName", screen, "game_name", {0, 82}, {600, 120}, 92, Color::White(), true);
+    Words("txtSubtitle", screen, "game_subtitle", {0, -60}, {600, 80}, 56, Color::FromBytes(150, 60, 20), false)->fontStyle =
         FontStyle::Bold;
 
     RectTransform* singin = UIFactory::CreateRect("Singin", screen, {0, -480}, {800, 300});
-    Button* btn = SkinnedButton("btnSingin", singin, "登录游戏", {0, 0}, {560, 170}, "button_green", 64,
+    Button* btn = SkinnedButton("btnSingin", singin, "signin", {0, 0}, {560, 170}, "button_green", 64,
                                 Color::FromBytes(90, 190, 90));
     Ref<UILoading> loading(ui);
     btn->onClick.AddListener([loading] {
         if (UILoading* u = loading.Get()) u->OnSinginBtn();
     });
-    Words("txtSinginHint", singin, "使用本机档案登录", {0, -130}, {600, 60}, 36, kInk, false);
+    Words("txtSinginHint", singin, "signin_hint", {0, -130}, {600, 60}, 36, kInk, false);
 
     RectTransform* group = UIFactory::CreateRect("Loading", screen, {0, -500}, {800, 240});
-    Words("txtLoading", group, "正在加载", {0, 70}, {500, 80}, 48, Color::White(), true)
+    Words("txtLoading", group, "loading", {0, 70}, {500, 80}, 48, Color::White(), true)
         ->gameObject()
         ->AddComponent<UILoadingDot>();
     Picture("barFrame", group, {0, -30}, {760, 64}, AtlasSprite("UI", "bar_frame"), true, Color(0.3f, 0.12f, 0.05f, 1));
@@ -213,8 +215,7 @@ void BuildLoadingScene(Scene&) {
     bar->raycastTarget = false;
 
     Text* advice = Words("txtAdvice", screen,
-                         "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n"
-                         "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。",
+                         "advice",
                          {0, -850}, {1000, 120}, 30, Color::FromBytes(255, 244, 230), false);
     advice->lineSpacing = 1.2f;
 

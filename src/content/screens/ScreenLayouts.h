@@ -16,6 +16,7 @@ constexpr const char* kPassLvPopUpPrefab = "Prefab/UI/UIPassLvPopUp";
 constexpr const char* kUserSettingPrefab = "Prefab/UI/UIUserSetting";
 constexpr const char* kHealthTipPrefab = "Prefab/UI/UITapTapHealthTip";
 constexpr const char* kPausePopUpPrefab = "Prefab/UI/UIPausePopUp";
+constexpr const char* kLevelListPrefab = "Prefab/UI/UILevelList";
 
 // Registers the popup templates; safe to call again.
 void RegisterScreenPrefabs();

@@ -12,6 +12,10 @@ struct Product {
     // characters as '_') names another folder outright.
     std::string dataFolder = "game";
     std::string userAgent = "Game";  // web requests send "<userAgent>/<version>"
+    // The id of the launcher entry (its .desktop file's name). The desktop pairs a window with
+    // its entry, and so shows the entry's icon for it, by the window's class (X11) or app id
+    // (Wayland): windows take this for both. Empty: SDL names them after the executable.
+    std::string desktopId = {};
 };
 
 void SetProduct(Product product);

@@ -17,6 +17,14 @@ fs::path& ExplicitRoot() {
     return root;
 }
 
+// The installed data folder as seen from the executable's folder, set by the build from the
+// install directories.
+#ifndef JJ_DATA_FROM_BIN
+#define JJ_DATA_FROM_BIN "../share/juicejar"
+#endif
+
+fs::path InstalledData(const fs::path& exeDir) { return exeDir / JJ_DATA_FROM_BIN; }
+
 fs::path ExecutableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -29,7 +37,7 @@ fs::path FindRoot() {
     std::error_code ec;
     const fs::path exeDir = ExecutableDir();
     if (!exeDir.empty()) {
-        for (const fs::path& p : {exeDir / "assets", exeDir / ".." / "share" / "juicejar" / "assets"}) {
+        for (const fs::path& p : {exeDir / "assets", InstalledData(exeDir) / "assets"}) {
             if (fs::is_directory(p, ec)) return p;
         }
     }
@@ -53,7 +61,7 @@ fs::path Resources::GeneratedRoot() {
     if (const char* env = std::getenv("JUICEJAR_GEN_ASSETS"); env && *env) return fs::path(env);
     std::error_code ec;
     const fs::path exeDir = ExecutableDir();
-    for (const fs::path& p : {exeDir / "assets-gen", exeDir / ".." / "share" / "juicejar" / "assets-gen"}) {
+    for (const fs::path& p : {exeDir / "assets-gen", InstalledData(exeDir) / "assets-gen"}) {
         if (!exeDir.empty() && fs::is_directory(p, ec)) return p;
     }
     return {};

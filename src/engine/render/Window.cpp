@@ -18,6 +18,12 @@ bool Window::SoftwareRendering() {
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
+    // SDL reads the class from its environment when video starts; a value already there (the
+    // user's) stays.
+    if (const std::string id = CurrentProduct().desktopId; !id.empty() && SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Window: no video: ") + SDL_GetError());
         return nullptr;

@@ -1,5 +1,6 @@
 #include "game/level/App.h"
 
+#include "data/ProgressManager.h"
 #include "engine/core/ProcessState.h"
 
 void App::Init() {
@@ -8,6 +9,7 @@ void App::Init() {
     ::TipManager::Connect();
     DataManager().Init();
     ConfigManager().Init();
+    ::ProgressManager::I().Init(static_cast<int>(ConfigManager().mCsvLevel.size()));
     TimeRecord().Init();
     if (TimeRecord().mIsFirstLoginToday) GameData().ResetPropData();
 }

@@ -1,6 +1,7 @@
 #include "game/level/Game.h"
 
 #include "data/DataManager.h"
+#include "data/ProgressManager.h"
 #include "data/TimeRecord.h"
 #include "game/level/GameCtrl.h"
 #include "game/level/NodeRecordCtrl.h"
@@ -30,6 +31,7 @@ void Game::Update() {
     GameCtrl& game = GameCtrl::I();
     if (game.isBombState) game.CheckPassLv();
     DataManager::I().CheckSave();
+    ProgressManager::I().CheckSave();
     TimeRecord::I().CheckSave();
 }
 

@@ -27,6 +27,7 @@ void GameData::ResetPropData() {
     DataManager& data = DataManager::I();
     for (E_PropType type : {E_PropType::Rainbow, E_PropType::Position, E_PropType::Knife, E_PropType::Bomb_Circle})
         data.PropDirty(type, 3);
+    dailyGiftGiven = true;
 }
 
 void GameData::Init() {

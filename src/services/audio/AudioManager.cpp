@@ -27,8 +27,9 @@ void AudioManager::Awake() {
     // Nothing stored reads as on.
     canPlaySound = Prefs::GetInt(kSoundKey, 1) == 1;
     canPlayMusic = Prefs::GetInt(kMusicKey, 1) == 1;
-    volumeSE = 1;
-    mVolumeBGM = 1;
+    // The volumes the settings stored play from the first sound on; 1 when none is stored.
+    volumeSE = std::clamp(Prefs::GetFloat(kSoundVolumeKey, 1.f), 0.f, 1.f);
+    mVolumeBGM = std::clamp(Prefs::GetFloat(kMusicVolumeKey, 1.f), 0.f, 1.f);
 
     AudioSource* se = gameObject()->AddComponent<AudioSource>();
     se->playOnAwake = false;
@@ -185,13 +186,12 @@ void AudioManager::SetMusicOpen(bool open, bool /*canResume*/) {
     if (bgm && bgm->clip()) bgm->SetMute(!open);
 }
 
+// A pause and a resume keep the volume the player chose: only the mute flag changes.
 void AudioManager::PauseBGM() {
-    SetVolumeBGM(1);
     if (AudioSource* bgm = curAudioBGM.Get()) bgm->SetMute(true);
 }
 
 void AudioManager::RemuseBGM() {
-    SetVolumeBGM(1);
     if (AudioSource* bgm = curAudioBGM.Get(); bgm && canPlayMusic) bgm->SetMute(false);
 }
 

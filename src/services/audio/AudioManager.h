@@ -20,6 +20,9 @@ public:
     static constexpr const char* PATH_BGM = "audio/bgm/";
     static constexpr const char* kSoundKey = "_can_play_sound";
     static constexpr const char* kMusicKey = "_can_play_music";
+    // The volumes the settings window stores.
+    static constexpr const char* kMusicVolumeKey = "_audio_bgm_volume";
+    static constexpr const char* kSoundVolumeKey = "_audio_se_volume";
     // How long a change of volumeBGM takes to reach the music.
     static constexpr float kVolumeEaseTime = 0.1f;
 

@@ -19,9 +19,13 @@
 #include "services/audio/E_AudioType.h"
 #include "services/pool/E_EasyPollType.h"
 #include "ui/screens/UIBhvAmn.h"
+#include "ui/screens/UILevelList.h"
 #include "ui/screens/UIPassLvPopUp.h"
+#include "ui/screens/UIPropHint.h"
 #include "ui/screens/UITaskTipPopUp.h"
 #include "ui/screens/UIUserSetting.h"
+#include "data/Lang.h"
+#include "ui/widgets/LangText.h"
 
 using namespace engine;
 using VellEvents::GlobalEvent;
@@ -84,6 +88,16 @@ void UIGame::Start() {
     InitGame();
     UIManager::AddBtnListener(transform());
     RefreshPropData();
+    if (GameData::I().dailyGiftGiven) StartRoutine(TellDailyGift());
+}
+
+Routine UIGame::TellDailyGift() {
+    co_await Until([] {
+        const UIManager* ui = UIManager::Instance.Get();
+        return !ui || !ui->IsWindowOpen<UITaskTipPopUp>();
+    });
+    GameData::I().dailyGiftGiven = false;
+    TipManager::I().ShowMsg(Lang::I().Tr("tip_daily_gift"));
 }
 
 void UIGame::InitGame() {
@@ -93,6 +107,7 @@ void UIGame::InitGame() {
     StartRoutine(game.InitAllFruits());
     game.InitAllCups();
     InitTaskProgress();
+    LangText::Show(txtLevel.Get(), "hud_level", {std::to_string(GameData::I().lv + 1)});
     Log::Info("Level " + std::to_string(GameData::I().lv + 1) + " starts in theme " +
               std::to_string(game.themeIndex));
     OpenTaskTip();
@@ -132,9 +147,16 @@ void UIGame::OnBtnClick(GameObject* trsTarget) {
     if (game.isTaskComplete) return;
     ::DataManager& data = DataManager::I();
     const std::string& btn = trsTarget->name();
+    // A held prop button has shown its hint: that press uses nothing.
+    auto* hint = trsTarget->GetComponent<UIPropHint>();
+    if (hint && hint->ConsumeHold()) return;
+    const auto firstPress = [hint] {
+        if (hint) hint->OnPress();
+    };
     const char* sound = nullptr;
     if (btn == "btnPosition") {
         if (!data.IsCanUseProp(E_PropType::Position)) return;
+        firstPress();
         game.HandleClick_propItem(this, trsTarget);
         if (GameObject* ps = goPsPosition_front.Get()) {
             if (auto* p = ps->GetComponent<BhvParticle>()) p->Play("");
@@ -142,17 +164,26 @@ void UIGame::OnBtnClick(GameObject* trsTarget) {
         sound = E_AudioType::PropPosition;
     } else if (btn == "btnBomb") {
         if (!data.IsCanUseProp(E_PropType::Bomb_Circle)) return;
+        firstPress();
         game.HandleClick_propItem(this, trsTarget);
         sound = E_AudioType::PropBombCircle;
     } else if (btn == "btnRainbow") {
         if (!data.IsCanUseProp(E_PropType::Rainbow)) return;
+        firstPress();
         game.HandleClick_propItem(this, trsTarget);
         sound = E_AudioType::PropRainbow;
     } else if (btn == "btnKnife") {
         if (!data.IsCanUseProp(E_PropType::Knife)) return;
+        firstPress();
         auto* knife = goKnife.Get() ? goKnife->GetComponent<PropItem>() : nullptr;
         if (!knife || !knife->mIsDie) game.HandleClick_propItem(this, trsTarget);
         sound = E_AudioType::PropKnife;
+    } else if (btn == "btnLevels") {
+        UIManager* ui = UIManager::Instance.Get();
+        if (UILevelList* list = ui ? ui->GetWindow<UILevelList>(true) : nullptr) list->Open();
+        else Log::Error("UIGame: no level list to open");
+        PlaySound(E_AudioType::Click);
+        return;
     } else if (btn == "btnHeader") {
         UIManager* ui = UIManager::Instance.Get();
         if (UIUserSetting* settings = ui ? ui->GetWindow<UIUserSetting>(true) : nullptr) settings->Open();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -32,6 +33,8 @@ public:
     engine::Ref<engine::GameObject> goPropBombImg;
     // Uses left: [0] position, [1] circle bomb, [2] rainbow, [3] knife.
     std::array<engine::Ref<engine::Text>, 4> txtPropArr;
+    // The current level's number.
+    engine::Ref<engine::Text> txtLevel;
 
     void Awake() override;
     void OnEnable() override;
@@ -55,4 +58,6 @@ public:
 
 private:
     void OpenTaskTip();
+    // Tells the player of the daily gift once, after the first task tip, so the two do not overlap.
+    engine::Routine TellDailyGift();
 };

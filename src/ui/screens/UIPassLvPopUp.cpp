@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/ProgressManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -16,6 +17,7 @@
 #include "services/audio/E_AudioType.h"
 #include "ui/framework/UIPopAnimate.h"
 #include "ui/screens/UIBhvAmn.h"
+#include "ui/widgets/LangText.h"
 
 using namespace engine;
 
@@ -55,6 +57,14 @@ void UIPassLvPopUp::Init() {
         if (GameObject* g = go->Get()) g->SetActive(false);
     }
     scoreShowNum = StarsForScore(score);
+    const std::int32_t lv = GameData::I().lv;
+    const ProgressManager::PassResult best = ProgressManager::I().RecordPass(lv, score, scoreShowNum);
+    LangText::Show(txtBest.Get(), "pass_best", {std::to_string(best.best)});
+    if (GameObject* g = goNewBest.Get()) g->SetActive(best.newBest);
+    if (GameObject* g = goAllDone.Get()) {
+        g->SetActive(GameData::I().IsLastLv());
+        if (auto* t = g->GetComponent<Text>()) LangText::Show(t, "pass_all_done", {std::to_string(GameData::kLevelCount)});
+    }
     const Ref<GameObject>& shown = scoreShowNum == 3 ? goThreeStarShow : scoreShowNum == 1 ? goOneStarShow : goTwoStarShow;
     if (GameObject* g = shown.Get()) g->SetActive(true);
     if (GameObject* fw = trsFireworkRoot.Get()) fw->SetActive(false);

@@ -23,6 +23,11 @@ public:
     engine::Ref<engine::GameObject> goTwoStarShow;
     engine::Ref<engine::GameObject> goOneStarShow;
     std::int32_t scoreShowNum = 1;
+    // The level's best score beside the counted one, the mark of a new best, and the message
+    // that every level is done, shown when the cycle's last level was passed.
+    engine::Ref<engine::Text> txtBest;
+    engine::Ref<engine::GameObject> goNewBest;
+    engine::Ref<engine::GameObject> goAllDone;
 
     // Stars for a score: 3 from scoreStage[2], 1 below scoreStage[1], else 2.
     static std::int32_t StarsForScore(std::int32_t score);

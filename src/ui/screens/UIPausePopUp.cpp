@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/level/App.h"
 #include "ui/screens/GamePause.h"
+#include "ui/widgets/LangText.h"
 
 using namespace engine;
 
@@ -18,8 +19,8 @@ void UIPausePopUp::Close() { gameObject()->SetActive(false); }
 
 void UIPausePopUp::Refresh() {
     const AudioManager* audio = App::AudioManager();
-    if (Text* t = txtMusic.Get()) t->SetText(!audio || audio->canPlayMusic ? kMusicOn : kMusicOff);
-    if (Text* t = txtSound.Get()) t->SetText(!audio || audio->canPlaySound ? kSoundOn : kSoundOff);
+    LangText::Show(txtMusic.Get(), !audio || audio->canPlayMusic ? kMusicOn : kMusicOff);
+    LangText::Show(txtSound.Get(), !audio || audio->canPlaySound ? kSoundOn : kSoundOff);
 }
 
 void UIPausePopUp::OnBtnClick(GameObject* btn) {

@@ -12,13 +12,14 @@ public:
     static constexpr const char* kResumeButton = "btnResume";
     static constexpr const char* kMusicButton = "btnMusic";
     static constexpr const char* kSoundButton = "btnSound";
-    static constexpr const char* kTitle = "暂停";
-    static constexpr const char* kResume = "继续游戏";
-    static constexpr const char* kMusicOn = "音乐：开";
-    static constexpr const char* kMusicOff = "音乐：关";
-    static constexpr const char* kSoundOn = "音效：开";
-    static constexpr const char* kSoundOff = "音效：关";
-    static constexpr const char* kKeyHint = "方向键选择水果，空格/回车点击\n数字键 1-4 使用道具，Esc/P 暂停";
+    // String table keys.
+    static constexpr const char* kTitle = "pause_title";
+    static constexpr const char* kResume = "pause_resume";
+    static constexpr const char* kMusicOn = "pause_music_on";
+    static constexpr const char* kMusicOff = "pause_music_off";
+    static constexpr const char* kSoundOn = "pause_sound_on";
+    static constexpr const char* kSoundOff = "pause_sound_off";
+    static constexpr const char* kKeyHint = "pause_keys";
 
     engine::Ref<engine::Text> txtMusic;
     engine::Ref<engine::Text> txtSound;

@@ -5,13 +5,15 @@
 #include "services/audio/AudioManager.h"
 #include "services/audio/E_AudioType.h"
 #include "ui/widgets/UIAtlasFrame.h"
+#include "ui/widgets/UIFrameIndex.h"
 
 using namespace engine;
 
 namespace {
 void ShowState(const Ref<Button>& btn, bool on) {
     if (Button* b = btn.Get()) {
-        if (auto* frame = b->gameObject()->GetComponentInChildren<UIAtlasFrame>(true)) frame->SetIndex(on ? 1 : 0);
+        if (auto* frame = b->gameObject()->GetComponentInChildren<UIFrameIndex>(true)) frame->SetIndex(on ? 1 : 0);
+        else if (auto* atlas = b->gameObject()->GetComponentInChildren<UIAtlasFrame>(true)) atlas->SetIndex(on ? 1 : 0);
     }
 }
 void Click() {
@@ -37,6 +39,11 @@ void UISettingButton::SetMusicState(bool value) {
 void UISettingButton::SetSoundState(bool value) {
     if (AudioManager* audio = AudioManager::Instance()) audio->SetSoundOpen(value);
     ShowState(mToggleSound, value);
+}
+
+void UISettingButton::Refresh() {
+    ShowState(mToggleMusic, musicState());
+    ShowState(mToggleSound, soundState());
 }
 
 void UISettingButton::OnToggleMusic() {

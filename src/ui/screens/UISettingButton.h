@@ -20,6 +20,9 @@ public:
     void OnToggleMusic();
     void OnToggleSound();
     void OnRestore() {}
+    // Shows both switches as the audio manager has them, changing nothing (they may have been
+    // switched elsewhere, in the pause overlay).
+    void Refresh();
 
     void Start() override;
     // Flushes the preference store.

@@ -7,12 +7,14 @@
 #include "engine/core/Prefab.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/level/GameCtrl.h"
+#include "game/level/GameData.h"
 #include "game/level/NodeRecordCtrl.h"
 #include "game/level/UICupItem.h"
 #include "services/audio/AudioManager.h"
 #include "services/audio/E_AudioType.h"
 #include "ui/framework/UIPopAnimate.h"
 #include "ui/screens/UITaskItem.h"
+#include "ui/widgets/LangText.h"
 
 using namespace engine;
 
@@ -23,6 +25,7 @@ void UITaskTipPopUp::Open() {
 }
 
 void UITaskTipPopUp::Init() {
+    LangText::Show(txtHint.Get(), GameData::I().lv < kHowToLevels ? "task_hint_howto" : "task_hint");
     ::GameCtrl& game = GameCtrl::I();
     GameObject* root = trsTaskRoot.Get();
     const int n = game.GetTaskCount();

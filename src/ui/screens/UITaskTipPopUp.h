@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Text.h"
 
 class UITaskTipPopUp : public engine::Component {
 public:
@@ -11,6 +12,9 @@ public:
 
     // One slot per cup; slot k shows task k.
     engine::Ref<engine::GameObject> trsTaskRoot;
+    // The line over the tasks: how to play on the first levels, the goal after them.
+    engine::Ref<engine::Text> txtHint;
+    static constexpr int kHowToLevels = 3;
 
     void Open();
     void Init();

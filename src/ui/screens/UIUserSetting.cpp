@@ -8,6 +8,9 @@
 #include "services/audio/AudioManager.h"
 #include "services/audio/E_AudioType.h"
 #include "ui/framework/UIPopAnimate.h"
+#include "ui/screens/UISettingButton.h"
+#include "ui/widgets/LangText.h"
+#include "data/Lang.h"
 #include "data/URLConfig.h"
 
 using namespace engine;
@@ -20,9 +23,14 @@ void UIUserSetting::Start() {
 
 void UIUserSetting::Open() {
     if (auto* pop = gameObject()->GetComponent<UIPopAnimate>()) pop->PopStart();
-    if (Text* t = txtVersion.Get()) t->SetText("V" + Application::Version());
-    if (Slider* s = sliderMusic.Get()) s->SetValue(Prefs::GetFloat(kMusicVolumeKey, 0.f));
-    if (Slider* s = sliderSound.Get()) s->SetValue(Prefs::GetFloat(kSoundVolumeKey, 0.f));
+    LangText::Show(txtVersion.Get(), "settings_version", {Application::Version()});
+    if (auto* switches = gameObject()->GetComponent<UISettingButton>()) switches->Refresh();
+    // The sliders show the volumes that play: the audio manager started from the stored ones.
+    const AudioManager* audio = AudioManager::Instance();
+    const float music = audio ? audio->volumeBGM() : Prefs::GetFloat(kMusicVolumeKey, 1.f);
+    const float sound = audio ? audio->volumeSE : Prefs::GetFloat(kSoundVolumeKey, 1.f);
+    if (Slider* s = sliderMusic.Get()) s->SetValue(music);
+    if (Slider* s = sliderSound.Get()) s->SetValue(sound);
 }
 
 void UIUserSetting::OnBtnClick(GameObject* trsTarget) {
@@ -32,6 +40,7 @@ void UIUserSetting::OnBtnClick(GameObject* trsTarget) {
     if (btn == "btnClose") Close();
     else if (btn == "btnAgreement") OpenAgreement();
     else if (btn == "btnPrivacy") OpenPrivacy();
+    else if (btn == kLanguageButton) SwitchLanguage();
 }
 
 void UIUserSetting::OpenAgreement() {
@@ -42,6 +51,12 @@ void UIUserSetting::OpenAgreement() {
 void UIUserSetting::OpenPrivacy() {
     URLConfig::Load();
     Application::OpenURL(URLConfig::userPrivacy);
+}
+
+void UIUserSetting::SwitchLanguage() {
+    Lang& lang = Lang::I();
+    lang.SetLanguage(lang.IsChinese() ? Lang::kEnglish : Lang::kChinese);
+    Log::Info("UIUserSetting: language " + lang.Language());
 }
 
 void UIUserSetting::OnDragSlider_Music(float pg) {

@@ -12,6 +12,8 @@ public:
 
     static constexpr const char* kMusicVolumeKey = "_audio_bgm_volume";
     static constexpr const char* kSoundVolumeKey = "_audio_se_volume";
+    // Switches between the two languages; its text names the current one.
+    static constexpr const char* kLanguageButton = "btnLanguage";
 
     engine::Ref<engine::Slider> sliderMusic;
     engine::Ref<engine::Slider> sliderSound;
@@ -25,6 +27,7 @@ public:
     void OnBtnClick(engine::GameObject* trsTarget) override;
     void OpenAgreement();
     void OpenPrivacy();
+    void SwitchLanguage();
     void OnDragSlider_Music(float pg);
     void OnDragSlider_Sound(float pg);
     void Close();

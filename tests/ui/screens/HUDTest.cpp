@@ -3,6 +3,7 @@
 // subscriptions across a disable/enable.
 #include <algorithm>
 
+#include "data/Lang.h"
 #include "ui/screens/ScreenTestSupport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -59,7 +60,7 @@ TEST_F(HUDTest, AnEmptyPropShowsTheTipPlaysNothingAndDoesNothing) {
     bool tipShown = false;
     for (Transform* c : hud->effectTopRoot->transform()->children()) {
         auto* tip = c->gameObject()->GetComponent<MsgTip>();
-        if (tip && c->gameObject()->activeSelf() && tip->txtInfo->text() == DataManager::kNoPropTip) tipShown = true;
+        if (tip && c->gameObject()->activeSelf() && tip->txtInfo->text() == Lang::I().Tr(DataManager::kNoPropTipKey)) tipShown = true;
     }
     EXPECT_TRUE(tipShown);
 }

@@ -40,6 +40,9 @@ protected:
         EngineTest::SetUp();
         dir = std::filesystem::temp_directory_path() / ("jj-screens-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
+        Boot();
+    }
+    void Boot() {
         ASSERT_TRUE(Prefs::Open(dir));
         Audio::Init(AudioMode::Silent);
         VellUtils::MyRandom::SetSeed(7);
@@ -48,6 +51,16 @@ protected:
         Frames(1);
         hud = Find<UIGame>();
         ASSERT_NE(hud, nullptr);
+    }
+    // A new run of the game on the same saved data.
+    void Restart() {
+        Frames(1);  // the per-frame saves
+        Prefs::Save();
+        engine::ResetProcessState();
+        Audio::Shutdown();
+        Prefs::Close();
+        Prefabs::ForgetLoaded();
+        Boot();
     }
     void TearDown() override {
         EngineTest::TearDown();

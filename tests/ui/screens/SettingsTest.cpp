@@ -11,6 +11,7 @@
 #include "ui/screens/UISettingButton.h"
 #include "data/URLConfig.h"
 #include "ui/widgets/UIAtlasFrame.h"
+#include "ui/widgets/UIFrameIndex.h"
 
 namespace {
 
@@ -46,16 +47,21 @@ protected:
     std::vector<std::string> opened;
 };
 
-TEST_F(SettingsTest, FirstOpeningShowsZeroSlidersAndChangesNoVolume) {
+// The sliders show the volumes that play; the first opening changes none of them and a close
+// without a move stores nothing.
+TEST_F(SettingsTest, FirstOpeningShowsThePlayingVolumesAndChangesNone) {
     AudioManager* audio = AudioManager::Instance();
+    EXPECT_FLOAT_EQ(audio->volumeBGM(), 1.f) << "nothing stored plays at 1";
+    EXPECT_FLOAT_EQ(audio->volumeSE, 1.f);
     audio->SetVolumeBGM(0.8f);
     audio->volumeSE = 0.7f;
     UIUserSetting* win = OpenSettings();
-    EXPECT_FLOAT_EQ(win->sliderMusic->value(), 0.f);
-    EXPECT_FLOAT_EQ(win->sliderSound->value(), 0.f);
+    EXPECT_FLOAT_EQ(win->sliderMusic->value(), 0.8f);
+    EXPECT_FLOAT_EQ(win->sliderSound->value(), 0.7f);
     Frames(2);
     EXPECT_FLOAT_EQ(audio->volumeBGM(), 0.8f);
     EXPECT_FLOAT_EQ(audio->volumeSE, 0.7f);
+    EXPECT_FALSE(win->isMusicDirty);
     EXPECT_EQ(win->txtVersion->text(), "V" + Application::Version());
     CloseAndSettle(win);
     EXPECT_FALSE(Prefs::HasKey(UIUserSetting::kMusicVolumeKey)) << "closing without moving stores nothing";
@@ -72,16 +78,35 @@ TEST_F(SettingsTest, AMovedSliderActsAtOnceAndIsStoredOnCloseOnly) {
     EXPECT_FALSE(Prefs::HasKey(UIUserSetting::kSoundVolumeKey));
     win = OpenSettings();
     EXPECT_FLOAT_EQ(win->sliderMusic->value(), 0.4f);
+    win->sliderSound->SetValue(0.f);
+    EXPECT_FLOAT_EQ(AudioManager::Instance()->volumeSE, 0.f);
     CloseAndSettle(win);
-    // From now on the listener is there: a stored value other than the slider's reaches the
-    // audio manager when the window opens.
-    Prefs::SetFloat(UIUserSetting::kMusicVolumeKey, 0.6f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(UIUserSetting::kSoundVolumeKey), 0.f);
+    // The dirty flags stay: a later close stores the last values again.
+    Prefs::DeleteKey(UIUserSetting::kMusicVolumeKey);
     win = OpenSettings();
-    EXPECT_FLOAT_EQ(AudioManager::Instance()->volumeBGM(), 0.6f);
-    win->sliderSound->SetValue(0.25f);
-    EXPECT_FLOAT_EQ(AudioManager::Instance()->volumeSE, 0.25f);
     CloseAndSettle(win);
-    EXPECT_FLOAT_EQ(Prefs::GetFloat(UIUserSetting::kSoundVolumeKey), 0.25f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(UIUserSetting::kMusicVolumeKey, -1.f), 0.4f);
+}
+
+// A muted music set in the settings stays muted over a pause and resume and after a restart.
+TEST_F(SettingsTest, AMutedMusicStaysMutedAfterAFocusChangeAndARestart) {
+    UIUserSetting* win = OpenSettings();
+    win->sliderMusic->SetValue(0.f);
+    CloseAndSettle(win);
+    AudioManager* audio = AudioManager::Instance();
+    E().NotifyApplicationPause(true);
+    E().NotifyApplicationPause(false);
+    RunFor(0.3);
+    EXPECT_FLOAT_EQ(audio->volumeBGM(), 0.f);
+    EXPECT_FLOAT_EQ(audio->curAudioBGM->volume(), 0.f);
+
+    Restart();
+    SkipTaskTip();
+    audio = AudioManager::Instance();
+    EXPECT_FLOAT_EQ(audio->volumeBGM(), 0.f);
+    EXPECT_FLOAT_EQ(audio->curAudioBGM->volume(), 0.f) << "silent from the first frame";
+    EXPECT_FLOAT_EQ(OpenSettings()->sliderMusic->value(), 0.f);
 }
 
 TEST_F(SettingsTest, EveryButtonClicksAndTheDocumentsOpenTheirAddresses) {
@@ -150,6 +175,26 @@ TEST_F(SettingsTest, SoundFromOffToOnPlaysOneAudibleClick) {
     EXPECT_FALSE(AudioManager::Instance()->canPlayMusic);
     EXPECT_EQ(frameOf(sb->mToggleMusic.Get()), 0);
     EXPECT_EQ(SoundsSince(mark), std::vector<std::string>{"click"});
+}
+
+// The settings window's own switches: a frame-index look that follows the audio manager, even
+// when the pause overlay switched it.
+TEST_F(SettingsTest, TheWindowsSwitchesShowAndChangeMusicAndSound) {
+    UIUserSetting* win = OpenSettings();
+    auto look = [&](const char* name) {
+        return Btn(win, name)->GetComponentInChildren<UIFrameIndex>()->index();
+    };
+    EXPECT_EQ(look("btnMusicSwitch"), 1);
+    EXPECT_EQ(look("btnSoundSwitch"), 1);
+    Click(Btn(win, "btnMusicSwitch"));
+    EXPECT_FALSE(AudioManager::Instance()->canPlayMusic);
+    EXPECT_EQ(Prefs::GetInt(AudioManager::kMusicKey, 1), 0);
+    EXPECT_EQ(look("btnMusicSwitch"), 0);
+    CloseAndSettle(win);
+    AudioManager::Instance()->SetSoundOpen(false);  // as the pause overlay does
+    win = OpenSettings();
+    EXPECT_EQ(look("btnSoundSwitch"), 0);
+    EXPECT_EQ(look("btnMusicSwitch"), 0);
 }
 
 TEST_F(SettingsTest, OnlyARiseOfMoreThanTheDistanceIsAShake) {

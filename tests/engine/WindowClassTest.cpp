@@ -1,0 +1,87 @@
+// The desktop finds a window's launcher entry (and so its icon) by the window's class. Built where
+// the build found Xlib (JJ_TEST_X11).
+#if defined(JJ_TEST_X11)
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/Product.h"
+#include "engine/render/Window.h"
+#include "support/EngineFixture.h"
+
+// Last: Xlib's macros (None, Bool, ...) would rename names in the headers above.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+using namespace engine;
+
+// The X11 class of a real window on the test's display (Xvfb), both halves of WM_CLASS.
+std::pair<std::string, std::string> ClassOfWindowFor(const Product& product) {
+    const Product before = CurrentProduct();
+    SetProduct(product);
+    std::pair<std::string, std::string> found;
+    WindowOptions o;
+    o.width = 180;
+    o.height = 320;
+    if (std::unique_ptr<engine::Window> w = engine::Window::Open(o)) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(w->sdl(), &info) && info.subsystem == SDL_SYSWM_X11) {
+            XClassHint hint{};
+            if (XGetClassHint(info.info.x11.display, info.info.x11.window, &hint)) {
+                found = {hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+                XFree(hint.res_name);
+                XFree(hint.res_class);
+            }
+        }
+    }
+    SetProduct(before);
+    return found;
+}
+
+class WindowClassTest : public jjtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        unsetenv("SDL_VIDEO_X11_WMCLASS");
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL library SDL loads for the window keeps allocations the leak check cannot
+        // attribute; ours are checked by the headless suites.
+        __lsan_disable();
+#endif
+    }
+    void TearDown() override {
+#if defined(__SANITIZE_ADDRESS__)
+        if (std::getenv("DISPLAY")) __lsan_enable();
+#endif
+        unsetenv("SDL_VIDEO_X11_WMCLASS");
+        unsetenv("SDL_VIDEODRIVER");
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(WindowClassTest, AWindowIsClassedAsTheLauncherEntryAndTheUsersOwnClassWins) {
+    const auto ours = ClassOfWindowFor({.name = "Juice Jar", .desktopId = "org.juicejar.JuiceJar"});
+    if (ours.second.empty()) GTEST_SKIP() << "no X11 window could be opened";
+    EXPECT_EQ(ours.first, "org.juicejar.JuiceJar");
+    EXPECT_EQ(ours.second, "org.juicejar.JuiceJar");
+
+    setenv("SDL_VIDEO_X11_WMCLASS", "my-own-class", 1);
+    EXPECT_EQ(ClassOfWindowFor({.name = "Juice Jar", .desktopId = "org.juicejar.JuiceJar"}).second, "my-own-class");
+}
+
+}  // namespace
+
+#endif  // JJ_TEST_X11
