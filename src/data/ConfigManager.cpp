@@ -42,6 +42,12 @@ void ConfigManager::Init() {
     }
 }
 
+int ConfigManager::ThemeOfLevel(int lv) const {
+    if (lv < 0 || lv >= static_cast<int>(mCsvLevel.size())) return -1;
+    const CSVLevel& level = mCsvLevel[static_cast<std::size_t>(lv)];
+    return CheckLevel(level).IsPlayable() ? level.themeId : -1;
+}
+
 CSVLevel ConfigManager::GetTargetLevelConfig(int lv) const {
     const int count = static_cast<int>(mCsvLevel.size());
     if (count == 0) {

@@ -23,6 +23,9 @@ public:
     // replaced by the next playable level, and with no playable level at all the built-in
     // FallbackLevel() is given. Each of these is logged.
     VellUtils::EasyCSV::CSVLevel GetTargetLevelConfig(int lv) const;
+    // The theme GetTargetLevelConfig(lv) will give, without its log lines; -1 when it would have
+    // to stand in another level (out of range, unplayable, none loaded).
+    int ThemeOfLevel(int lv) const;
 
     // One task and three kinds in the first theme: what is played when the tables give nothing.
     static VellUtils::EasyCSV::CSVLevel FallbackLevel();

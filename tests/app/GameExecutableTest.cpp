@@ -82,6 +82,21 @@ TEST_F(GameExecutable, HeadlessScreenshotIsAFullPortraitFrame) {
     EXPECT_TRUE(s.varied);
 }
 
+// A scripted run of levels with a screenshot plays to its end and pictures the last frame.
+TEST_F(GameExecutable, AScreenshotOfAScriptedRunIsTakenAtItsEnd) {
+    const fs::path shot = dir / "end.png";
+    ASSERT_EQ(RunGame("--headless --autoplay --levels 1 --seed 7 --screenshot " + shot.string() + " --data-dir " +
+                          dir.string(),
+                      dir / "out.txt"),
+              0);
+    const std::string out = ReadAll(dir / "out.txt");
+    EXPECT_NE(out.find("autoplay: passed 1 levels in"), std::string::npos) << out;
+    EXPECT_NE(out.find("Render: 1 frames built, 1 presented"), std::string::npos);
+    const Shot s = Load(shot);
+    EXPECT_EQ(s.w, 1080);
+    EXPECT_TRUE(s.varied);
+}
+
 TEST_F(GameExecutable, WindowedRunDrawsIntoARealWindow) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (the test command runs under Xvfb)";
     const fs::path shot = dir / "window.png";

@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Animator.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/App.h"
 #include "game/level/CameraAutoFit.h"
@@ -32,6 +33,7 @@
 #include "game/level/FruitItem.h"
 #include "game/level/SpriteClick.h"
 #include "game/level/Theme.h"
+#include "game/level/ThemeCtrl.h"
 #include "game/level/UICupItem.h"
 #include "game/props/BarrierFragileItem.h"
 #include "game/props/BombItem.h"
@@ -205,6 +207,40 @@ TEST_F(GameSceneTest, EveryThemeIsAJarWithItsAnchorsLayoutsAndCaps) {
     EXPECT_GE(content::ThemeSettingsList().size(), 4u);
     EXPECT_FALSE(content::ThemeSettingsList()[2].ice.empty());
     EXPECT_FALSE(content::ThemeSettingsList()[3].ice.empty());
+}
+
+// Each theme's art is an atlas of its own, loaded only while its theme shows or is about to.
+TEST_F(GameSceneTest, OnlyTheShownThemesArtIsLoaded) {
+    auto loaded = [] {
+        std::set<int> themes;
+        for (int n = 1; n <= content::kThemeCount; ++n)
+            if (SpriteAtlas::IsLoaded(content::ThemeAtlasPath(n))) themes.insert(n);
+        return themes;
+    };
+    Frames(1);  // the first level starts in the kitchen
+    EXPECT_EQ(loaded(), std::set<int>{1});
+    ASSERT_TRUE(ThemeCtrl::I().LoadTheme(3));
+    EXPECT_EQ(loaded(), std::set<int>{3});
+    ThemeCtrl::I().PreloadTheme(4);
+    EXPECT_EQ(loaded(), (std::set<int>{3, 4}));
+    ASSERT_TRUE(ThemeCtrl::I().LoadTheme(4));
+    EXPECT_EQ(loaded(), std::set<int>{4});
+    // A theme shown again builds again from its atlas.
+    ASSERT_TRUE(ThemeCtrl::I().LoadTheme(3));
+    EXPECT_EQ(loaded(), std::set<int>{3});
+    auto* bg = NodeRecordCtrl::I().theme->transform()->Find("background");
+    ASSERT_TRUE(bg);
+    EXPECT_TRUE(bg->gameObject()->GetComponent<SpriteRenderer>()->sprite);
+
+    // A level passed (the board empty at the end of its bomb phase) loads the next level's theme
+    // while its popup shows: level 2 of the list (index 1) is followed by the orchard.
+    GameData::I().lv = 1;
+    ASSERT_EQ(ConfigManager::I().ThemeOfLevel(2), 2);
+    std::vector<GameObject*> fruits;
+    for (Transform* t : NodeRecordCtrl::I().fruitContainer->transform()->children()) fruits.push_back(t->gameObject());
+    for (GameObject* g : fruits) DestroyImmediate(g);
+    GameCtrl::I().CheckPassLv();
+    EXPECT_EQ(loaded(), (std::set<int>{2, 3}));
 }
 
 TEST_F(GameSceneTest, FullJarsHoldTheirFruitsBelowTheRim) {

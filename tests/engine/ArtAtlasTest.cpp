@@ -23,6 +23,7 @@ namespace {
 struct SpriteInfo {
     std::string name;
     int x = 0, y = 0, w = 0, h = 0;
+    double pixelsPerUnit = 0;  // the sprite's own scale, else the atlas's
     double pivotX = 0.5, pivotY = 0.5;
     bool hasBorder = false;
 };
@@ -38,11 +39,13 @@ struct Atlas {
         auto it = sprites.find(n);
         return it == sprites.end() ? nullptr : &it->second;
     }
-    double WorldWidth(const std::string& n) const { return Find(n)->w / pixelsPerUnit; }
-    double WorldHeight(const std::string& n) const { return Find(n)->h / pixelsPerUnit; }
+    double Ppu(const std::string& n) const { return Find(n)->pixelsPerUnit > 0 ? Find(n)->pixelsPerUnit : pixelsPerUnit; }
+    double WorldWidth(const std::string& n) const { return Find(n)->w / Ppu(n); }
+    double WorldHeight(const std::string& n) const { return Find(n)->h / Ppu(n); }
 };
 
-const char* const kAtlases[] = {"Fruits", "Board", "Themes", "Backgrounds", "UI"};
+// One atlas per theme (its background and jar): a level keeps only its own theme's art loaded.
+const char* const kAtlases[] = {"Fruits", "Board", "UI", "Loading", "LoadingBg", "Theme_1", "Theme_2", "Theme_3", "Theme_4"};
 
 // Loads one atlas, checking its description as it goes.
 Atlas LoadAtlas(const std::string& name) {
@@ -92,6 +95,7 @@ Atlas LoadAtlas(const std::string& name) {
             info.pivotX = p[0];
             info.pivotY = p[1];
         }
+        if (s.contains("pixelsPerUnit")) info.pixelsPerUnit = s["pixelsPerUnit"].get<double>();
         if (s.contains("border")) {
             const auto& b = s["border"];
             EXPECT_TRUE(b.is_array() && b.size() == 4) << info.name;
@@ -180,8 +184,12 @@ TEST_F(ArtAtlases, EveryPieceTheGameDrawsIsPresent) {
          {"bomb_line", "bomb_list", "bomb_cross", "bomb_circle", "ice_whole", "ice_cracked", "cup_glass", "cup_fill",
           "cup_surface", "juice_drop", "particle_dot", "particle_sparkle", "particle_ring", "particle_splash",
           "knife_blade"}},
-        {"Themes", {"jar_1", "jar_2", "jar_3", "jar_4"}},
-        {"Backgrounds", {"bg_1", "bg_2", "bg_3", "bg_4"}},
+        {"Theme_1", {"jar_1", "bg_1"}},
+        {"Theme_2", {"jar_2", "bg_2"}},
+        {"Theme_3", {"jar_3", "bg_3"}},
+        {"Theme_4", {"jar_4", "bg_4"}},
+        {"Loading", {"title"}},
+        {"LoadingBg", {"bg_loading"}},
         {"UI",
          {"star_lit", "star_unlit", "icon_bomb_circle", "icon_rainbow", "icon_knife", "icon_position", "button_green",
           "button_orange", "button_blue", "button_grey", "button_round", "button_close", "badge", "panel_light",
@@ -224,25 +232,39 @@ TEST_F(ArtAtlases, SizesFitTheWorld) {
         EXPECT_DOUBLE_EQ(glass.pivotY, fill.pivotY);
         EXPECT_LT(glass.pivotY, 0.5) << "the floor is below the middle";
     }
-    // Jars fit the 10.8-unit-wide view with room to spare; backgrounds cover the 9:16 view.
-    const Atlas& themes = Get("Themes");
-    for (const auto& [name, s] : themes.sprites) {
-        EXPECT_LE(themes.WorldWidth(name), 10.4) << name;
-        EXPECT_GE(themes.WorldWidth(name), 7.0) << name;
-        EXPECT_LE(themes.WorldHeight(name), 12.0) << name;
+    // Jars fit the 10.8-unit-wide view with room to spare; backgrounds (drawn at half size,
+    // their own scale beside the jar's) cover the 9:16 view.
+    for (int theme = 1; theme <= 4; ++theme) {
+        const Atlas& a = Get("Theme_" + std::to_string(theme));
+        const std::string jar = "jar_" + std::to_string(theme), bg = "bg_" + std::to_string(theme);
+        if (!a.Find(jar) || !a.Find(bg)) continue;  // reported above
+        EXPECT_LE(a.WorldWidth(jar), 10.4) << jar;
+        EXPECT_GE(a.WorldWidth(jar), 7.0) << jar;
+        EXPECT_LE(a.WorldHeight(jar), 12.0) << jar;
+        EXPECT_NEAR(a.WorldWidth(bg), 10.8, 0.01) << bg;
+        EXPECT_NEAR(a.WorldHeight(bg), 19.2, 0.01) << bg;
     }
-    const Atlas& bgs = Get("Backgrounds");
-    for (const auto& [name, s] : bgs.sprites) {
-        EXPECT_NEAR(bgs.WorldWidth(name), 10.8, 0.01) << name;
-        EXPECT_NEAR(bgs.WorldHeight(name), 19.2, 0.01) << name;
+}
+
+TEST_F(ArtAtlases, ImagesArePowersOfTwoAndThemesHoldOnlyTheirOwnArt) {
+    // SDL's software renderer fills textured triangles from other sizes with the wrong texels.
+    auto pot = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    for (const char* n : kAtlases) {
+        const Atlas& a = Get(n);
+        EXPECT_TRUE(pot(a.width) && pot(a.height)) << n << " is " << a.width << "x" << a.height;
+    }
+    // A level keeps one theme's art loaded: its atlas holds its background and jar, nothing else.
+    for (int theme = 1; theme <= 4; ++theme) {
+        const Atlas& a = Get("Theme_" + std::to_string(theme));
+        EXPECT_EQ(a.sprites.size(), 2u) << a.name;
     }
 }
 
 TEST(ArtJarWalls, EachJarDescribesAnOpenWallInsideItsSprite) {
-    const Atlas themes = LoadAtlas("Themes");
     for (int theme = 1; theme <= 4; ++theme) {
+        const Atlas themes = LoadAtlas("Theme_" + std::to_string(theme));
         const std::string name = "jar_" + std::to_string(theme);
-        auto text = engine::Resources::LoadText("art/src/Themes/" + name + ".meta.json");
+        auto text = engine::Resources::LoadText("art/src/Theme_" + std::to_string(theme) + "/" + name + ".meta.json");
         ASSERT_TRUE(text) << name;
         const auto meta = nlohmann::json::parse(*text);
         ASSERT_TRUE(meta.contains("walls")) << name;
@@ -250,7 +272,7 @@ TEST(ArtJarWalls, EachJarDescribesAnOpenWallInsideItsSprite) {
         ASSERT_GE(walls.size(), 4u) << name;
         const SpriteInfo* s = themes.Find(name);
         ASSERT_TRUE(s) << name;
-        const double halfW = s->w / themes.pixelsPerUnit / 2, halfH = s->h / themes.pixelsPerUnit / 2;
+        const double halfW = themes.WorldWidth(name) / 2, halfH = themes.WorldHeight(name) / 2;
         double lowest = 1e9, highest = -1e9;
         for (const auto& p : walls) {
             const double x = p[0], y = p[1];

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -296,6 +298,13 @@ TEST_F(MixerAudioTest, MusicStreamsFromItsOggInsteadOfBeingDecodedWhole) {
     EXPECT_FALSE(bgm.isPlaying());
     bgm.UnPause();
     EXPECT_TRUE(bgm.isPlaying());
+    // Music turned off is not decoded to be mixed at nothing: muted, it still counts as playing,
+    // but its stream stands still until it is heard again.
+    bgm.SetMute(true);
+    EXPECT_TRUE(bgm.isPlaying());
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    bgm.SetMute(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
     // Sound effects still play beside it.
     AudioPlayer se;
     se.PlayOneShot(Tone("tone", 0.1, 44100, 2));
@@ -310,6 +319,36 @@ TEST_F(MixerAudioTest, MusicStreamsFromItsOggInsteadOfBeingDecodedWhole) {
     next.Stop();
     EXPECT_FALSE(next.isPlaying());
     ASSERT_TRUE(PumpUntil([] { return Audio::VoiceCount() == 0; }));
+}
+
+// With nothing to hear the device stops calling for samples, and the next sound wakes it.
+TEST_F(MixerAudioTest, TheDeviceSleepsWhileNothingIsHeard) {
+    SDL_AudioDeviceID device = 0;
+    for (SDL_AudioDeviceID id = 2; id < 18 && !device; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device = id;
+    ASSERT_NE(device, 0u);
+    Audio::Update(0.01);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED);
+    AudioPlayer se;
+    se.PlayOneShot(Tone("tone", 0.05, 44100, 2));
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
+    ASSERT_TRUE(PumpUntil([] { return Audio::VoiceCount() == 0; }));  // it plays out
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED);
+
+    // Muted music sleeps too; heard again, it plays on.
+    AudioPlayer bgm;
+    bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
+    bgm.SetLoop(true);
+    bgm.Play();
+    Audio::Update(0.01);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
+    bgm.SetMute(true);
+    Audio::Update(0.01);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED);
+    EXPECT_TRUE(bgm.isPlaying());
+    bgm.SetMute(false);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
+    bgm.Stop();
 }
 
 }  // namespace

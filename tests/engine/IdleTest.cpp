@@ -150,4 +150,25 @@ TEST_F(IdleTest, PacerSleepsUntilTheNextTimedEvent) {
     EXPECT_EQ(rec->presents(), 1);
 }
 
+// A run of N frames counts an idle wait as the frames it slept through, so it lasts N/60 s
+// however still the picture is.
+TEST_F(IdleTest, AnIdleWaitStandsForTheFramesItSleptThrough) {
+    RecordingBackend* rec = nullptr;
+    Scene(rec);
+    double now = 0;
+    FramePacer pacer({[&] { return now; }, [&](double s) { now += std::max(s, 0.0); }, [&](double s) { now += s; }});
+    long covered = 0;
+    int steps = 0;
+    while (covered < 600) {
+        pacer.Step();
+        covered += pacer.framesCovered();
+        ++steps;
+        if (!pacer.idle()) {
+            EXPECT_EQ(pacer.framesCovered(), 1);
+        }
+    }
+    EXPECT_NEAR(now, 10.0, 0.6);  // the heartbeat's half second at most past it
+    EXPECT_LT(steps, 60);
+}
+
 }  // namespace

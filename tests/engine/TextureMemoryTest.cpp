@@ -2,7 +2,9 @@
 // holds its upload; pixels of its own (generated or changed) stay.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <iterator>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/RenderTestSupport.h"
@@ -89,6 +92,44 @@ TEST_F(TextureMemoryTest, LoadsBesideAPixelBackendDecodeAheadAndDrawTheSame) {
     auto copy = Texture::Load("atlas/Copy");
     ASSERT_TRUE(copy);
     copy.reset();
+}
+
+// An atlas lives as long as something holds it or one of its sprites; then its texture and the
+// backend's upload go. Beside a pixel backend it is uploaded as soon as it is decoded, before
+// anything draws it.
+TEST_F(TextureMemoryTest, AnAtlasLeavesMemoryWithItsLastSpriteAndUploadsAhead) {
+    WriteFile("atlas/Scaled.atlas.json", R"({"image":"Test.png","pixelsPerUnit":32,"sprites":[
+        {"name":"red","rect":[0,0,32,32]},{"name":"half","rect":[32,0,32,32],"pixelsPerUnit":16}]})");
+    ASSERT_TRUE(RenderSystem::Get().UseOffscreen(64, 64));
+    auto* sdl = static_cast<SdlBackend*>(RenderSystem::Get().backend());
+    std::shared_ptr<Sprite> red, half;
+    {
+        auto atlas = SpriteAtlas::Load("atlas/Scaled");
+        red = atlas->GetSprite("red");
+        half = atlas->GetSprite("half");
+    }
+    ASSERT_TRUE(red && half);
+    EXPECT_EQ(red->size(), Vector2(1, 1));
+    EXPECT_EQ(half->size(), Vector2(2, 2));  // its own scale
+    EXPECT_TRUE(SpriteAtlas::IsLoaded("atlas/Scaled"));
+    EXPECT_EQ(SpriteAtlas::Load("atlas/Scaled")->GetSprite("red"), red);  // the same atlas, held by its sprites
+
+    // Nothing draws it, yet the frames after its decoding upload it and the engine stays awake
+    // until then.
+    for (int i = 0; i < 200 && RenderSystem::Get().pendingPreloads() > 0; ++i) {
+        EXPECT_FALSE(Engine::Get().Quiescent());
+        Frames(1);
+        if (RenderSystem::Get().pendingPreloads() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(RenderSystem::Get().pendingPreloads(), 0u);
+    EXPECT_EQ(sdl->uploadedTextures(), 1u);
+    EXPECT_FALSE(red->texture()->pixelsResident());
+
+    red.reset();
+    EXPECT_TRUE(SpriteAtlas::IsLoaded("atlas/Scaled"));
+    half.reset();
+    EXPECT_FALSE(SpriteAtlas::IsLoaded("atlas/Scaled"));
+    EXPECT_EQ(sdl->uploadedTextures(), 0u);
 }
 
 TEST_F(TextureMemoryTest, AFileDamagedBehindItsHeaderDrawsTransparentWithALogLine) {

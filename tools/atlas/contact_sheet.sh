@@ -19,7 +19,7 @@ for dir in assets/art/src/*/; do
   done
   [ ${#files[@]} -gt 0 ] || continue
   tile=256
-  [ "$atlas" = Themes ] || [ "$atlas" = Backgrounds ] && tile=480
+  case $atlas in Theme_* | Loading) tile=480 ;; esac
   montage "${files[@]}" -font "$font" -background '#8a8a8a' -fill white -pointsize 14 -set label '%t' \
     -geometry "${tile}x${tile}>+6+6" -tile 6x "$out/$atlas.png"
 done

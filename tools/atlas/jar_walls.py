@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the inside wall of each jar into its sidecar, for the theme's wall colliders.
 
-Each assets/art/src/Themes/jar_*.svg has a path with id "cavity": the inside surface of the glass,
+Each assets/art/src/Theme_<n>/jar_<n>.svg has a path with id "cavity": the inside surface of the glass,
 open at the top, in absolute M/L/C/Q commands. This samples it into a polyline, converts it to
-world units relative to the sprite's pivot (x right, y up; pixelsPerUnit from the folder's
-atlas.json) and stores it as "walls" in <sprite>.meta.json, keeping the other keys.
+world units relative to the sprite's pivot (x right, y up; pixelsPerUnit from the sidecar, else
+the folder's atlas.json) and stores it as "walls" in <sprite>.meta.json, keeping the other keys.
 
 Run after editing a jar's cavity:  tools/atlas/jar_walls.py
 """
@@ -15,7 +15,7 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-THEMES = ROOT / "assets" / "art" / "src" / "Themes"
+ART = ROOT / "assets" / "art" / "src"
 
 
 def parse_path(d):
@@ -75,15 +75,15 @@ def cavity_polyline(svg_path, step=40.0):
 
 
 def main():
-    settings = json.loads((THEMES / "atlas.json").read_text())
-    ppu = settings.get("pixelsPerUnit", 100)
-    for svg in sorted(THEMES.glob("jar_*.svg")):
+    for svg in sorted(ART.glob("Theme_*/jar_*.svg")):
+        settings = json.loads((svg.parent / "atlas.json").read_text())
         pts, (w, h) = cavity_polyline(svg)
         if pts is None:
             print(f"{svg.name}: no cavity path", file=sys.stderr)
             continue
         meta_path = svg.with_suffix("").with_suffix(".meta.json")
         meta = json.loads(meta_path.read_text()) if meta_path.exists() else {}
+        ppu = meta.get("pixelsPerUnit", settings.get("pixelsPerUnit", 100))
         px, py = meta.get("pivot", [0.5, 0.5])
         ox, oy = px * w, (1 - py) * h
         meta["walls"] = [[round((x - ox) / ppu, 3), round((oy - y) / ppu, 3)] for x, y in pts]

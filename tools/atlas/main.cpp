@@ -4,7 +4,10 @@
 //   juicejar-atlas --name Fruits --settings <dir>/atlas.json --meta-dir <dir> --out <outDir> a.png b.png...
 //
 // Sprite name = PNG file name without extension. An optional <meta-dir>/<name>.meta.json gives
-// "pivot" [x, y] (normalised from the bottom-left) and "border" [l, b, r, t] (9-slice pixels).
+// "pivot" [x, y] (normalised from the bottom-left), "border" [l, b, r, t] (9-slice pixels) and
+// "pixelsPerUnit" (a sprite drawn at another scale than the atlas's, e.g. a half-size background).
+// The image stays a power of two on each side: SDL's software renderer fills textured triangles
+// from other sizes with rows of the wrong texels.
 // Any problem is reported and the tool exits non-zero without touching existing outputs.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -37,6 +40,7 @@ struct Sprite {
     atlas::Image image;
     double pivot[2] = {0.5, 0.5};
     std::optional<std::array<int, 4>> border;
+    std::optional<double> pixelsPerUnit;
 };
 
 struct Settings {
@@ -103,6 +107,12 @@ void ReadMeta(const fs::path& path, Sprite& sprite) {
             Fail(path.string() + ": pivot must be [x, y] numbers");
         sprite.pivot[0] = p[0].get<double>();
         sprite.pivot[1] = p[1].get<double>();
+    }
+    if (doc->contains("pixelsPerUnit")) {
+        const auto& v = (*doc)["pixelsPerUnit"];
+        if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<double>()))
+            Fail(path.string() + ": pixelsPerUnit must be a positive number");
+        sprite.pixelsPerUnit = v.get<double>();
     }
     if (doc->contains("border")) {
         const auto& b = (*doc)["border"];
@@ -221,6 +231,8 @@ int main(int argc, char** argv) {
         entry["rect"] = {r.x, r.y, r.w, r.h};
         entry["pivot"] = {sprites[i].pivot[0], sprites[i].pivot[1]};
         if (sprites[i].border) entry["border"] = *sprites[i].border;
+        if (sprites[i].pixelsPerUnit && *sprites[i].pixelsPerUnit != settings.pixelsPerUnit)
+            entry["pixelsPerUnit"] = *sprites[i].pixelsPerUnit;
         doc["sprites"].push_back(std::move(entry));
     }
 

@@ -6,8 +6,11 @@
 #   BEFORE=old/juicejar tools/perf/measure.sh     (an older build measured beside it, "before")
 # Per run: exec to the first map of a top-level window and to its first frame of more than one
 # colour (paint), how many top-level windows were mapped, resident memory and threads 3 s + SETTLE
-# s after the paint, then the CPU used over IDLE_S seconds of a board nobody touches. Prints
-# medians [min-max] and the game's ratios against the fastest and the lightest installed peer.
+# s after the paint, then the CPU used over IDLE_S seconds of a board nobody touches. The game is
+# taken into play as a player would (with xdotool: "同意" and "登录游戏" clicked at 1 s and 2.5 s
+# after the paint), so memory and idle CPU are those of a settled board; "juicejar-quiet" is the
+# same with the music turned off in its saved data (needs sqlite3). Prints medians [min-max] and
+# the game's ratios against the fastest and the lightest installed peer.
 # Needs xvfb, gcc and libx11-dev; peers (swell-foop, klickety, neverball) are used when installed.
 set -u
 cd "$(dirname "$0")/../.."
@@ -24,6 +27,13 @@ gcc -O2 -o "$W/firstframe" tools/perf/firstframe.c -lX11 || exit 2
 
 declare -A CMD=([juicejar]="$GAME --data-dir $W/jjdata")
 GAMES=(juicejar)
+if command -v sqlite3 >/dev/null; then
+  mkdir -p "$W/jjquiet"
+  sqlite3 "$W/jjquiet/prefs.db" "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);
+    INSERT INTO prefs VALUES('_can_play_music', 1, 0);"
+  CMD[juicejar-quiet]="$GAME --data-dir $W/jjquiet"
+  GAMES+=(juicejar-quiet)
+fi
 # BEFORE=path/to/an/older/juicejar measures that build too, as "before".
 if [ -n "${BEFORE:-}" ]; then CMD[before]="$(realpath "$BEFORE") --data-dir $W/jjdata-before"; GAMES+=(before); fi
 for peer in swell-foop klickety neverball; do
@@ -67,7 +77,18 @@ run() {  # round game
   wait "$watcher"
   tm=$(awk '$2 == "map" { print $1; exit }' "$out")
   read -r tp maps < <(awk '$2 == "paint" { print $1, $3 }' "$out")
-  sleep $((3 + SETTLE))
+  local rest=$((3 + SETTLE))
+  case $2 in juicejar* | before)
+    # Into play: the consent's "同意" and then "登录游戏", where a 540 x 960 window shows them.
+    if command -v xdotool >/dev/null; then
+      local win
+      win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+      sleep 1; [ -n "$win" ] && xdotool mousemove --window "$win" 376 691 click 1
+      sleep 1.5; [ -n "$win" ] && xdotool mousemove --window "$win" 270 718 click 1
+      rest=$((rest - 3))
+    fi ;;
+  esac
+  sleep "$rest"
   rss=$(status "$pid" VmRSS); thr=$(status "$pid" Threads)
   c1=$(cpu_ticks "$pid"); w1=$EPOCHREALTIME
   sleep "$IDLE_S"
@@ -95,20 +116,21 @@ awk -F'\t' '
   { cnt[$1]++; games[$1] = 1; for (c = 2; c <= 7; c++) v[$1, c, cnt[$1]] = $c }
   END {
     split("map_ms paint_ms maps rss_MB threads idle_cpu_pct", h, " ")
-    printf "%-11s %3s", "game", "n"; for (c = 2; c <= 7; c++) printf " %20s", h[c - 1]; print ""
-    for (g in games) { printf "%-11s %3d", g, cnt[g]
+    printf "%-15s %3s", "game", "n"; for (c = 2; c <= 7; c++) printf " %20s", h[c - 1]; print ""
+    for (g in games) { printf "%-15s %3d", g, cnt[g]
       for (c = 2; c <= 7; c++) { m[g, c] = median(g, c); printf " %20s", sprintf("%g [%g-%g]", m[g, c], lo[g, c], hi[g, c]) }
       print "" }
     if (!("juicejar" in games)) exit
     fast = ""; light = ""
-    for (g in games) if (g != "juicejar" && g != "before") {
+    for (g in games) if (g !~ /^juicejar/ && g != "before") {
       if (fast == "" || m[g, 3] < m[fast, 3]) fast = g
       if (light == "" || m[g, 5] < m[light, 5]) light = g }
     if (fast == "") { print "no peer installed: no ratios"; exit }
     printf "paint: juicejar %g ms / %s %g ms = %.2fx\n", m["juicejar", 3], fast, m[fast, 3], m["juicejar", 3] / m[fast, 3]
     printf "rss:   juicejar %g MB / %s %g MB = %.2fx\n", m["juicejar", 5], light, m[light, 5], m["juicejar", 5] / m[light, 5]
     printf "idle:  juicejar %g %% of a core (peers:", m["juicejar", 7]
-    for (g in games) if (g != "juicejar" && g != "before") printf " %s %g %%", g, m[g, 7]
+    for (g in games) if (g !~ /^juicejar/ && g != "before") printf " %s %g %%", g, m[g, 7]
     print ")"
+    if ("juicejar-quiet" in games) printf "idle with the music off: juicejar %g %% of a core\n", m["juicejar-quiet", 7]
     if ("before" in games)
       printf "before: paint %.2fx, rss %.2fx, idle %g %% of a core\n", m["before", 3] / m[fast, 3], m["before", 5] / m[light, 5], m["before", 7] }' "$RAW"

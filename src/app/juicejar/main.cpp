@@ -88,27 +88,38 @@ int main(int argc, char** argv) {
             go->SetActive(true);
         }
     }
+    // A scripted run of levels lasts until they are played; its screenshot is of the end.
     const long frames = opt.frames >= 0 ? opt.frames
+                        : opt.levels > 0 ? -1
                         : !opt.screenshot.empty() ? 60
-                        : windowed || opt.levels > 0 ? -1
+                        : windowed ? -1
                                    : 300;
 #ifdef __EMSCRIPTEN__
     // In a page the browser runs the frames; main hands over and never comes back.
     if (windowed) app::RunInBrowser();
 #endif
+    auto requestShot = [&] {
+        if (!windowed) render.UseOffscreen(1080, 1920);
+        render.RequestScreenshot(opt.screenshot);
+    };
     engine::FramePacer pacer;
     for (long i = 0; frames < 0 || i < frames; ++i) {
-        if (windowed && render.window()->quitRequested()) break;
-        if (engine::Application::IsQuitRequested()) break;
-        if (!opt.screenshot.empty() && i == frames - 1) {
-            if (!windowed) render.UseOffscreen(1080, 1920);
-            render.RequestScreenshot(opt.screenshot);
+        if ((windowed && render.window()->quitRequested()) || engine::Application::IsQuitRequested()) {
+            if (!opt.screenshot.empty() && frames < 0) {
+                requestShot();
+                eng.Tick(1.0 / 60.0);
+            }
+            break;
         }
+        if (!opt.screenshot.empty() && i == frames - 1) requestShot();
         if (!windowed) {
             eng.Tick(1.0 / 60.0);
             continue;
         }
         pacer.Step();
+        // An idle wait stands for the frames it slept through, so N frames last N/60 s either
+        // way; the last frame is always run.
+        if (frames > 0) i = std::max(i, std::min(i + pacer.framesCovered() - 1, frames - 2));
     }
     engine::Log::Info("Render: " + std::to_string(render.framesBuilt()) + " frames built, " +
                       std::to_string(render.framesPresented()) + " presented");

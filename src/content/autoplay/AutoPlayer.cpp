@@ -56,6 +56,19 @@ bool Tap(GameObject* target) {
     return true;
 }
 
+// The window manager's windows are its direct children: looking only there keeps the player's
+// per-frame checks from walking the whole UI tree (the bulk of a headless frame otherwise).
+template <class T>
+T* OpenWindow(UIManager* ui) {
+    if (!ui || !ui->gameObject()->activeInHierarchy()) return nullptr;
+    for (engine::Transform* child : ui->transform()->children()) {
+        GameObject* g = child->gameObject();
+        if (!g->activeSelf()) continue;
+        if (T* t = g->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
 engine::Button* FindButton(engine::Transform* t, const std::string& name) {
     if (t->gameObject()->name() == name) {
         if (auto* b = t->gameObject()->GetComponent<engine::Button>()) return b;
@@ -242,7 +255,7 @@ void AutoPlayer::Update() {
     if (PressNextLevel(now)) return;
     if (PressHealthTip(now)) return;
     // The task tip closes itself; the board waits under it.
-    if (UIManager* ui = UIManager::Instance.Get(); ui && ui->IsWindowOpen<UITaskTipPopUp>()) return;
+    if (OpenWindow<UITaskTipPopUp>(UIManager::Instance.Get())) return;
     if (now < next_) return;
     next_ = now + interval;
     // Once the tasks are complete the end of the level runs by itself.
@@ -265,15 +278,14 @@ void AutoPlayer::FindButtons() {
 }
 
 bool AutoPlayer::PressNextLevel(double now) {
-    UIManager* ui = UIManager::Instance.Get();
-    if (!ui || !ui->IsWindowOpen<UIPassLvPopUp>()) {
+    auto* popup = OpenWindow<UIPassLvPopUp>(UIManager::Instance.Get());
+    if (!popup) {
         popupSince_ = -1;
         return false;
     }
     if (popupSince_ < 0) popupSince_ = now;
     if (now - popupSince_ < popupWait) return true;
     popupSince_ = now;  // pressed again after another wait if the popup stays
-    auto* popup = ui->gameObject()->GetComponentInChildren<UIPassLvPopUp>();
     if (engine::Button* next = popup ? FindButton(popup->transform(), "btnNext") : nullptr) {
         next->Press();
         ++nextPresses;
@@ -284,15 +296,14 @@ bool AutoPlayer::PressNextLevel(double now) {
 }
 
 bool AutoPlayer::PressHealthTip(double now) {
-    UIManager* ui = UIManager::Instance.Get();
-    if (!ui || !ui->IsWindowOpen<UITapTapHealthTip>()) {
+    auto* tip = OpenWindow<UITapTapHealthTip>(UIManager::Instance.Get());
+    if (!tip) {
         tipSince_ = -1;
         return false;
     }
     if (tipSince_ < 0) tipSince_ = now;
     if (now - tipSince_ < popupWait) return true;
     tipSince_ = now;
-    auto* tip = ui->gameObject()->GetComponentInChildren<UITapTapHealthTip>();
     if (engine::Button* sure = tip ? FindButton(tip->transform(), UITapTapHealthTip::kSureButton) : nullptr) {
         engine::Log::Info(std::string("autoplay: pressed the health tip's ") + tip->txtBtn->text());
         sure->Press();

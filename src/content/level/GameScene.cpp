@@ -9,6 +9,7 @@
 #include "content/props/PassLvAmnPrefab.h"
 #include "content/props/PropPrefabs.h"
 #include "content/screens/ScreenLayouts.h"
+#include "data/ConfigManager.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -25,7 +26,9 @@
 #include "game/level/CupItem.h"
 #include "game/level/Game.h"
 #include "game/level/GameCtrl.h"
+#include "game/level/GameData.h"
 #include "game/level/GameManager.h"
+#include "game/level/ThemeCtrl.h"
 #include "game/level/UICupItem.h"
 #include "services/pool/BhvEasyPool.h"
 #include "services/pool/E_EasyPollType.h"
@@ -151,6 +154,11 @@ void RegisterGameContent() {
 }
 
 void BuildGameScene(Scene&) {
+    // With the level list known (a scene built again), the first level's theme art decodes
+    // while the scene waits to come in.
+    if (const int theme = ConfigManager::I().ThemeOfLevel(GameData::I().lv); theme >= 0) {
+        ThemeCtrl::I().PreloadTheme(theme);
+    }
     auto* camGo = GameObject::Create("Main Camera");
     camGo->tag = "MainCamera";
     camGo->transform()->SetPosition({0, 0, -10});

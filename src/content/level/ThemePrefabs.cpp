@@ -19,7 +19,7 @@ using namespace engine;
 namespace content {
 namespace {
 
-std::shared_ptr<Sprite> AtlasSprite(const char* atlasPath, const std::string& name) {
+std::shared_ptr<Sprite> AtlasSprite(const std::string& atlasPath, const std::string& name) {
     auto atlas = SpriteAtlas::Load(atlasPath);
     return atlas && atlas->HasSprite(name) ? atlas->GetSprite(name) : nullptr;
 }
@@ -57,7 +57,8 @@ void BuildTheme(GameObject& root, const ThemeSettings& cfg) {
     theme->maxItemNum = cfg.maxItemNum;
 
     auto* bg = GameObject::Create("background", root.transform());
-    bg->AddComponent<SpriteRenderer>(AtlasSprite("atlas/Backgrounds", "bg_" + std::to_string(cfg.number)))->sortingOrder =
+    const std::string atlas = ThemeAtlasPath(cfg.number);
+    bg->AddComponent<SpriteRenderer>(AtlasSprite(atlas, "bg_" + std::to_string(cfg.number)))->sortingOrder =
         kBackgroundOrder;
     bg->AddComponent<SpriteAutoFIt>();
 
@@ -65,7 +66,7 @@ void BuildTheme(GameObject& root, const ThemeSettings& cfg) {
     const Vector3 centre(0, cfg.jarY, 0);
     auto* border = GameObject::Create("border", root.transform());
     border->transform()->SetLocalPosition(centre);
-    border->AddComponent<SpriteRenderer>(AtlasSprite("atlas/Themes", "jar_" + std::to_string(cfg.number)))->sortingOrder =
+    border->AddComponent<SpriteRenderer>(AtlasSprite(atlas, "jar_" + std::to_string(cfg.number)))->sortingOrder =
         kJarOrder;
     const std::vector<Vector2> walls = JarWalls(cfg.number);
     if (!walls.empty()) {
@@ -128,8 +129,10 @@ const std::vector<ThemeSettings>& ThemeSettingsList() {
 
 std::string ThemePath(int number) { return "Prefab/Theme/theme_" + std::to_string(number); }
 
+std::string ThemeAtlasPath(int number) { return "atlas/Theme_" + std::to_string(number); }
+
 std::vector<Vector2> JarWalls(int number) {
-    const std::string path = "art/src/Themes/jar_" + std::to_string(number) + ".meta.json";
+    const std::string path = "art/src/Theme_" + std::to_string(number) + "/jar_" + std::to_string(number) + ".meta.json";
     const auto text = Resources::LoadText(path);
     std::vector<Vector2> walls;
     if (text) {
@@ -160,6 +163,10 @@ void RegisterThemePrefabs() {
             });
         }
         Prefabs::Register(ThemePath(cfg.number), [cfg](GameObject& root) { BuildTheme(root, cfg); });
+        // A theme's art is its own atlas: loaded ahead of the level that needs it.
+        Prefabs::SetWarmer(ThemePath(cfg.number), [number = cfg.number] {
+            return std::shared_ptr<const void>(SpriteAtlas::Load(ThemeAtlasPath(number)));
+        });
     }
 }
 

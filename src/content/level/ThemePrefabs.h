@@ -31,8 +31,10 @@ constexpr float kCupSlotY = 4.9f;
 
 const std::vector<ThemeSettings>& ThemeSettingsList();
 std::string ThemePath(int number);
+// "atlas/Theme_<n>": the theme's background and jar, one atlas per theme.
+std::string ThemeAtlasPath(int number);
 // The jar's cavity as a chain of points from its centre, read from the art's sidecar
-// ("art/src/Themes/jar_<n>.meta.json"); empty (and logged) when it cannot be read.
+// ("art/src/Theme_<n>/jar_<n>.meta.json"); empty (and logged) when it cannot be read.
 std::vector<engine::Vector2> JarWalls(int number);
 
 void RegisterThemePrefabs();

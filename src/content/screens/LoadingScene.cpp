@@ -174,7 +174,7 @@ void BuildLoadingScene(Scene&) {
     camGo->AddComponent<CameraAutoFit>();
     // The backdrop is a world sprite, like the themes' backgrounds, fitted to the screen's shape.
     auto* bg = GameObject::Create("background");
-    bg->AddComponent<SpriteRenderer>(AtlasSprite("Backgrounds", "bg_loading"));
+    bg->AddComponent<SpriteRenderer>(AtlasSprite("LoadingBg", "bg_loading"));
     bg->AddComponent<SpriteAutoFIt>();
 
     Canvas* canvas = UIFactory::CreateCanvas("UILoading", camera, 10);

@@ -79,19 +79,26 @@ public:
             Log::Warning(std::string("Audio: no sound system (") + SDL_GetError() + "); playing silently");
             return false;
         }
-        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
+        // 2048 frames (46 ms) a callback: half the wake-ups of the audio thread (the bulk of a
+        // still game's CPU with music) for a delay no tap-and-burst sound shows.
+        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 2048, nullptr, 0) != 0) {
             Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() + "); playing silently");
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         channels_ = Mix_AllocateChannels(32);
         opened_ = true;
+        // SDL_mixer keeps its device's id to itself; it is the one device this program opens.
+        for (SDL_AudioDeviceID id = 2; id < 18 && !device_; ++id) {
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device_ = id;
+        }
         return true;
     }
 
     const char* Name() const override { return "mixer"; }
 
     VoiceId Start(VoiceId id, const VoiceStart& start) override {
+        Wake();
         if (Streams(*start.clip)) return StartStream(id, start);
         Mix_Chunk* chunk = ChunkOf(*start.clip);
         if (!chunk) return 0;
@@ -133,6 +140,7 @@ public:
     }
 
     void SetPaused(VoiceId id, bool paused) override {
+        if (!paused) Wake();
         if (id == stream_.id) {
             stream_.paused = paused;
             return ApplyStreamPause();
@@ -148,7 +156,13 @@ public:
     }
 
     void SetGain(VoiceId id, float gain, float pan) override {
-        if (id == stream_.id) Mix_VolumeMusic(ToVolume(gain));
+        if (gain > 0) Wake();
+        if (id == stream_.id) {
+            Mix_VolumeMusic(ToVolume(gain));
+            // Music turned off (muted) is not decoded just to be mixed at nothing.
+            stream_.silent = ToVolume(gain) == 0;
+            ApplyStreamPause();
+        }
         if (const auto it = voices_.find(id); it != voices_.end()) ApplyGain(it->second.channel, gain, pan);
     }
 
@@ -165,6 +179,7 @@ public:
     }
 
     void SetAllPaused(bool paused) override {
+        if (!paused) Wake();
         allPaused_ = paused;
         ApplyStreamPause();
         for (const auto& [id, v] : voices_) {
@@ -193,9 +208,20 @@ public:
                 ++it;
             }
         }
+        // Nothing to hear (no voice, the music off or paused): the device stops calling for
+        // samples, so a still game with the music off uses no CPU for sound.
+        if (device_ && !asleep_ && Mix_Playing(-1) == 0 && (!stream_.music || Mix_PausedMusic())) {
+            SDL_PauseAudioDevice(device_, 1);
+            asleep_ = true;
+        }
     }
 
 private:
+    void Wake() {
+        if (!asleep_) return;
+        SDL_PauseAudioDevice(device_, 0);
+        asleep_ = false;
+    }
     struct Voice {
         int channel;
         std::shared_ptr<const AudioClip> clip;  // keeps the chunk alive while it plays
@@ -236,7 +262,7 @@ private:
             Mix_FreeMusic(music);
             return 0;
         }
-        stream_ = {id, music, start.clip, false};
+        stream_ = {id, music, start.clip, false, ToVolume(start.gain) == 0};
         ApplyStreamPause();
         return id;
     }
@@ -250,7 +276,7 @@ private:
 
     void ApplyStreamPause() {
         if (!stream_.music) return;
-        if (stream_.paused || allPaused_) Mix_PauseMusic();
+        if (stream_.paused || allPaused_ || stream_.silent) Mix_PauseMusic();
         else Mix_ResumeMusic();
     }
 
@@ -264,6 +290,8 @@ private:
 
     std::uint64_t generation_;
     bool opened_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    bool asleep_ = false;
     int channels_ = 0;
     bool allPaused_ = false;
     std::map<VoiceId, Voice> voices_;
@@ -273,6 +301,7 @@ private:
         Mix_Music* music = nullptr;
         std::shared_ptr<const AudioClip> clip;
         bool paused = false;
+        bool silent = false;
     } stream_;
 };
 

@@ -18,6 +18,11 @@ std::unordered_map<std::string, Ref<GameObject>>& Loaded() {
     return loaded;
 }
 
+std::unordered_map<std::string, Prefabs::Warmer>& Warmers() {
+    static std::unordered_map<std::string, Prefabs::Warmer> warmers;
+    return warmers;
+}
+
 std::string LastPart(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -118,6 +123,20 @@ GameObject* Prefabs::Load(const std::string& path) {
 }
 
 void Prefabs::ForgetLoaded() { Loaded().clear(); }
+
+void Prefabs::Unload(const std::string& path) {
+    auto it = Loaded().find(path);
+    if (it == Loaded().end()) return;
+    if (GameObject* g = it->second.Get()) DestroyImmediate(g);
+    Loaded().erase(path);
+}
+
+void Prefabs::SetWarmer(const std::string& path, Warmer warm) { Warmers()[path] = std::move(warm); }
+
+std::shared_ptr<const void> Prefabs::Warm(const std::string& path) {
+    auto it = Warmers().find(path);
+    return it == Warmers().end() || !it->second ? nullptr : it->second();
+}
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     if (!original) {

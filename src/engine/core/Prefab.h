@@ -25,6 +25,16 @@ public:
     static GameObject* Load(const std::string& path);
     // Forgets the loaded asset objects (they are destroyed with the engine); builders stay.
     static void ForgetLoaded();
+    // Destroys the loaded asset object of one prefab, and with it what it holds (its art); the
+    // builder stays and the next Load builds it again.
+    static void Unload(const std::string& path);
+
+    // What a prefab's instances will need, loaded ahead of them (its art starts decoding off the
+    // main thread): the warmer returns a handle that keeps it loaded while held.
+    using Warmer = std::function<std::shared_ptr<const void>()>;
+    static void SetWarmer(const std::string& path, Warmer warm);
+    // The registered warmer's handle; nullptr when the prefab has none.
+    static std::shared_ptr<const void> Warm(const std::string& path);
 };
 
 // A live copy of original under parent (or a root of the scene being built / the active scene),

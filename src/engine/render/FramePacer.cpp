@@ -54,7 +54,9 @@ void FramePacer::Step() {
         const double skipped = std::clamp(std::min(gap, eng.SecondsToNextEvent()) - frameSeconds, 0.0, gap);
         eng.AdvanceIdle(skipped);
         dt = std::min(gap - skipped, static_cast<double>(eng.maximumDeltaTime));
+        framesCovered_ = std::max(1L, std::lround(gap / frameSeconds));
     } else {
+        framesCovered_ = 1;
         clock_.sleepFor(last_ + frameSeconds - clock_.now());
         const double now = clock_.now();
         dt = now - last_;

@@ -32,6 +32,9 @@ public:
     double heartbeatSeconds = 0.5;
 
     bool idle() const { return idle_; }
+    // Paced frames the last Step stood for: 1 for a frame in motion, and for a frame after an
+    // idle wait as many as fit in the stretch it slept through (what a run of N frames counts).
+    long framesCovered() const { return framesCovered_; }
     std::uint64_t idleWaits() const { return idleWaits_; }
 
 private:
@@ -41,6 +44,7 @@ private:
     double last_ = 0;
     int stillFrames_ = 0;
     bool idle_ = false;
+    long framesCovered_ = 1;
     std::uint64_t idleWaits_ = 0;
 };
 

@@ -74,10 +74,13 @@ bool RecordingBackend::Resize(int width, int height) {
 
 std::unique_ptr<SdlBackend> SdlBackend::ForWindow(SDL_Window* window, bool vsync) {
     if (!window) return nullptr;
+    // A window made without GL takes the software renderer at once (a GL renderer would replace
+    // the window with one of its own).
+    const bool gl = (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0;
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    SDL_Renderer* r = gl ? SDL_CreateRenderer(window, -1, flags) : nullptr;
     if (!r) {
-        Log::Warning(std::string("Render: no accelerated renderer (") + SDL_GetError() + "), using software");
+        if (gl) Log::Warning(std::string("Render: no accelerated renderer (") + SDL_GetError() + "), using software");
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {

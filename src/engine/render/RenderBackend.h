@@ -48,6 +48,8 @@ public:
     // backend has no pixels.
     virtual SDL_Surface* ReadPixels() { return nullptr; }
     virtual bool hasPixels() const { return false; }
+    // Takes the texture's pixels now (an upload), so its first draw costs nothing.
+    virtual void Prepare(const Texture& /*texture*/) {}
     // Offscreen and null targets can change size at will; windows resize through the Window.
     virtual bool Resize(int /*width*/, int /*height*/) { return false; }
 };
@@ -107,6 +109,7 @@ public:
     void Present() override;
     SDL_Surface* ReadPixels() override;
     bool hasPixels() const override { return true; }
+    void Prepare(const Texture& texture) override { Upload(texture); }
     bool Resize(int width, int height) override;
 
     SDL_Renderer* sdl() const { return renderer_; }

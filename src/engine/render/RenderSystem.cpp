@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -139,7 +140,29 @@ void RenderSystem::RemoveSizeListener(int id) {
                          sizeListeners_.end());
 }
 
+void RenderSystem::Preload(const std::shared_ptr<Texture>& texture) {
+    if (!texture || !backend_ || !backend_->hasPixels()) return;
+    texture->Prefetch();
+    preloads_.push_back(texture);
+}
+
+void RenderSystem::UploadPreloads() {
+    if (!backend_) {
+        preloads_.clear();
+        return;
+    }
+    std::erase_if(preloads_, [this](const std::weak_ptr<Texture>& weak) {
+        auto tex = weak.lock();
+        // Gone, or already drawn (decoded, uploaded and dropped on the way).
+        if (!tex || (!tex->decodePending() && !tex->pixelsResident())) return true;
+        if (!tex->pixelsReady()) return false;
+        backend_->Prepare(*tex);
+        return true;
+    });
+}
+
 bool RenderSystem::Animating() const {
+    if (!preloads_.empty() && backend_) return true;
     for (const Entry& e : renderables_) {
         if (e.renderable->animating()) return true;
     }
@@ -147,6 +170,7 @@ bool RenderSystem::Animating() const {
 }
 
 void RenderSystem::OnRender() {
+    if (!preloads_.empty()) UploadPreloads();
     if (backend_) RenderFrame(true);
 }
 

@@ -54,6 +54,12 @@ public:
     std::vector<Camera*> cameras() const;
     std::size_t renderableCount() const { return renderables_.size(); }
 
+    // Decodes the texture on a worker thread and uploads it in the first frame after its pixels
+    // are ready, when the backend draws pixels (nothing otherwise). Not held: a texture dropped
+    // meanwhile is forgotten.
+    void Preload(const std::shared_ptr<Texture>& texture);
+    std::size_t pendingPreloads() const { return preloads_.size(); }
+
     // ---- the frame ----
     void OnInput() override;
     void OnRender() override;
@@ -61,7 +67,7 @@ public:
     void CheckScreenSize();
     int AddSizeListener(std::function<void(int, int)> listener);
     void RemoveSizeListener(int id);
-    // A registered renderable animates itself.
+    // A registered renderable animates itself, or a preload waits for its upload.
     bool Animating() const override;
     // Builds one frame now and, when presenting, sends it to the backend only if its picture
     // differs from the one on screen (or the screen was invalidated); without presenting it is
@@ -90,6 +96,8 @@ public:
 private:
     // Sorts the render queue and has every renderable draw into b.
     void BuildFrame(RenderBackend& b);
+    void UploadPreloads();
+    std::vector<std::weak_ptr<Texture>> preloads_;
     struct Entry {
         IRenderable* renderable;
         std::uint64_t seq;

@@ -11,13 +11,21 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
 
-std::unordered_map<std::string, std::shared_ptr<SpriteAtlas>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<SpriteAtlas>> cache;
+// Loaded atlases are only remembered, not held: their users hold them.
+std::unordered_map<std::string, std::weak_ptr<SpriteAtlas>>& Cache() {
+    static std::unordered_map<std::string, std::weak_ptr<SpriteAtlas>> cache;
     return cache;
+}
+
+// Placeholders for atlases that failed stay, so a failure is logged and read once.
+std::unordered_map<std::string, std::shared_ptr<SpriteAtlas>>& Failed() {
+    static std::unordered_map<std::string, std::shared_ptr<SpriteAtlas>> failed;
+    return failed;
 }
 
 bool ReadNumbers(const nlohmann::json& j, std::size_t count, float* out) {
@@ -59,13 +67,16 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Placeholder(std::string name) {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
     const std::string key(path);
-    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    if (auto it = Cache().find(key); it != Cache().end()) {
+        if (auto alive = it->second.lock()) return alive;
+    }
+    if (auto it = Failed().find(key); it != Failed().end()) return it->second;
     const std::string stem = std::filesystem::path(key).filename().string();
     // Remembered like a loaded one, so the failure is logged and the file read once per atlas.
     auto fail = [&](const std::string& why) {
         Log::Error("SpriteAtlas: " + why + "; its sprites show a placeholder");
         auto placeholder = Placeholder(stem);
-        Cache()[key] = placeholder;
+        Failed()[key] = placeholder;
         return placeholder;
     };
     auto file = Resources::Resolve(std::string(path) + ".atlas.json");
@@ -77,10 +88,19 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
     auto atlas = Parse(ss.str(), file->parent_path().string(), stem);
     if (!atlas) return fail("atlas " + key + " is damaged");
     Cache()[key] = atlas;
+    if (RenderSystem* rs = RenderSystem::Find()) rs->Preload(atlas->texture_);
     return atlas;
 }
 
-void SpriteAtlas::ClearCache() { Cache().clear(); }
+bool SpriteAtlas::IsLoaded(std::string_view path) {
+    auto it = Cache().find(std::string(path));
+    return it != Cache().end() && !it->second.expired();
+}
+
+void SpriteAtlas::ClearCache() {
+    Cache().clear();
+    Failed().clear();
+}
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view text, const std::string& imageFolder,
                                                 std::string name) {
@@ -126,7 +146,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view text, const std
             continue;
         }
         const std::string spriteName = entry["name"].get<std::string>();
-        float r[4], p[2] = {0.5f, 0.5f}, b[4] = {0, 0, 0, 0};
+        float r[4], p[2] = {0.5f, 0.5f}, b[4] = {0, 0, 0, 0}, spritePpu = ppu;
         if (!entry.contains("rect") || !ReadNumbers(entry["rect"], 4, r)) {
             Log::Warning("SpriteAtlas: " + atlas->name_ + "/" + spriteName + " has no valid rect, skipped");
             continue;
@@ -139,11 +159,19 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view text, const std
             Log::Warning("SpriteAtlas: " + atlas->name_ + "/" + spriteName + " has a bad border, ignored");
             b[0] = b[1] = b[2] = b[3] = 0;
         }
+        if (entry.contains("pixelsPerUnit")) {
+            const auto& given = entry["pixelsPerUnit"];
+            if (given.is_number() && given.get<double>() > 0 && given.get<double>() < 1e9) {
+                spritePpu = static_cast<float>(given.get<double>());
+            } else {
+                Log::Warning("SpriteAtlas: " + atlas->name_ + "/" + spriteName + " has a bad pixelsPerUnit, using the atlas's");
+            }
+        }
         if (atlas->byName_.count(spriteName)) {
             Log::Warning("SpriteAtlas: " + atlas->name_ + " repeats sprite " + spriteName + ", first kept");
             continue;
         }
-        auto sprite = Sprite::Create(texture, Rect{r[0], r[1], r[2], r[3]}, {p[0], p[1]}, ppu,
+        auto sprite = Sprite::Create(texture, Rect{r[0], r[1], r[2], r[3]}, {p[0], p[1]}, spritePpu,
                                      {b[0], b[1], b[2], b[3]}, spriteName);
         if (!sprite) continue;
         atlas->byName_[spriteName] = atlas->sprites_.size();
@@ -152,14 +180,22 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view text, const std
     return atlas;
 }
 
+std::shared_ptr<Sprite> SpriteAtlas::Shared(std::size_t index) const {
+    // Shares the atlas's ownership, so the atlas (and its texture) lives as long as the sprite.
+    if (auto self = std::const_pointer_cast<SpriteAtlas>(weak_from_this().lock())) {
+        return std::shared_ptr<Sprite>(std::move(self), sprites_[index].get());
+    }
+    return sprites_[index];
+}
+
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view spriteName) const {
-    if (placeholder_) return sprites_.empty() ? nullptr : sprites_.front();
+    if (placeholder_) return sprites_.empty() ? nullptr : Shared(0);
     auto it = byName_.find(std::string(spriteName));
     if (it == byName_.end()) {
         Log::Warning("SpriteAtlas: " + name_ + " has no sprite " + std::string(spriteName));
         return nullptr;
     }
-    return sprites_[it->second];
+    return Shared(it->second);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +81,11 @@ void Texture::Prefetch() const {
 #endif
     EnsureImageInit();
     decoding_ = std::async(std::launch::async, DecodeFile, file_);
+}
+
+bool Texture::pixelsReady() const {
+    if (surface_ || file_.empty()) return true;
+    return decoding_.valid() && decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 SDL_Surface* Texture::surface() const {
@@ -197,8 +203,7 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     if (tex) cache[key] = tex;
     // A scene's textures decode side by side while it is built, when something will draw them.
     if (tex) {
-        const RenderSystem* rs = RenderSystem::Find();
-        if (rs && rs->backend() && rs->backend()->hasPixels()) tex->Prefetch();
+        if (RenderSystem* rs = RenderSystem::Find()) rs->Preload(tex);
     }
     return tex;
 }

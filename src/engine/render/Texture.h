@@ -72,6 +72,10 @@ public:
     // Starts decoding the file's pixels on a worker thread; surface() then waits for them. Used
     // when a backend that draws pixels exists, so textures of one scene decode side by side.
     void Prefetch() const;
+    // Whether surface() would return without decoding or waiting.
+    bool pixelsReady() const;
+    // A Prefetch's decoding not yet taken by surface().
+    bool decodePending() const { return decoding_.valid(); }
     // Replaces the pixels with a copy of the given surface (size may change).
     bool SetPixels(const SDL_Surface* surface);
 

@@ -8,6 +8,15 @@
 
 namespace engine {
 
+bool Window::SoftwareRendering() {
+    auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v && SDL_strcmp(v, "0") != 0 && SDL_strcasecmp(v, "false") != 0;
+    };
+    const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
+    return (driver && SDL_strcasecmp(driver, "software") == 0) || set("LIBGL_ALWAYS_SOFTWARE");
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     // SDL reads the class from its environment when video starts; a value already there (the
     // user's) stays.
@@ -28,10 +37,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     // Made for OpenGL from the start: SDL's GL renderer would otherwise destroy this window and
     // make another (a blank window first, the picture later in a second one). Without GL the
     // plain window takes the software renderer.
+    const Uint32 gl = SoftwareRendering() ? 0 : SDL_WINDOW_OPENGL;
+    // SDL would otherwise open a hidden GL window to decide whether to draw the window's surface
+    // through GL, which loads the whole GL driver this path avoids.
+    if (!gl) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     const int x = o.x && o.y ? *o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = o.x && o.y ? *o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    SDL_Window* win = SDL_CreateWindow(title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
-    if (!win) win = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
+    SDL_Window* win = SDL_CreateWindow(title.c_str(), x, y, w, h, flags | gl);
+    if (!win && gl) win = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!win) {
         Log::Error(std::string("Window: cannot open: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

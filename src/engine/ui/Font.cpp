@@ -4,6 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -76,8 +79,15 @@ _TTF_Font* Font::Face(int pixelSize, bool bold) {
     const auto key = std::make_pair(pixelSize, bold);
     if (auto it = faces_.find(key); it != faces_.end()) return it->second;
     if (faceFailed_) return nullptr;
+    if (bytes_.empty()) {
+        std::ifstream in(file_, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     // Face 0 of a collection is the proportional one.
-    TTF_Font* f = TTF_OpenFontIndex(file_.c_str(), pixelSize, 0);
+    SDL_RWops* rw = bytes_.empty() || bytes_.size() > static_cast<std::size_t>(INT32_MAX)
+                        ? nullptr
+                        : SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+    TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : TTF_OpenFontIndex(file_.c_str(), pixelSize, 0);
     if (!f) {
         Log::Error("Font: cannot open " + file_ + ": " + TTF_GetError());
         faceFailed_ = true;

@@ -64,6 +64,8 @@ private:
 
     std::string path_;
     std::string file_;
+    // The font file, read once: every face reads its glyphs from memory, not through file seeks.
+    std::vector<unsigned char> bytes_;
     std::map<std::pair<int, bool>, _TTF_Font*> faces_;
     std::map<std::pair<int, bool>, Metrics> metrics_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;

@@ -15,6 +15,7 @@
 #include "game/level/GameData.h"
 #include "game/level/NodeRecordCtrl.h"
 #include "game/level/Theme.h"
+#include "game/level/ThemeCtrl.h"
 #include "game/props/BarrierItemCtrl.h"
 #include "game/props/BombItem.h"
 #include "game/props/PropCtrl.h"
@@ -158,6 +159,10 @@ void GameCtrl::CheckPassLv() {
     if (!container || container->transform()->childCount() == 0) {
         isBombState = false;
         mBombInterval = 0;
+        // The next level's theme art decodes while the popup shows.
+        if (const int next = ConfigManager::I().ThemeOfLevel(GameData::LvAfter(GameData::I().lv)); next >= 0) {
+            ThemeCtrl::I().PreloadTheme(next);
+        }
         VellEvents::GlobalEvent::Dispatcher(VellEvents::GlobalEvents::UIPassLvPopUp_Show);
         return;
     }

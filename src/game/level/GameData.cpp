@@ -21,7 +21,7 @@ void GameData::ScoreDirty(std::int32_t counts) {
     }
 }
 
-void GameData::NextLv() { lv = lv + 1 > kLevelCount - 1 ? 0 : lv + 1; }
+void GameData::NextLv() { lv = LvAfter(lv); }
 
 void GameData::ResetPropData() {
     DataManager& data = DataManager::I();

@@ -26,6 +26,7 @@ public:
     // The levels of one cycle; the index runs 0..12 and back to 0.
     static constexpr std::int32_t kLevelCount = 13;
     void NextLv();
+    static std::int32_t LvAfter(std::int32_t lv) { return lv + 1 > kLevelCount - 1 ? 0 : lv + 1; }
     // The current level is the cycle's last: passing it starts the cycle over.
     bool IsLastLv() const { return lv >= kLevelCount - 1; }
     // The daily gift: three more of each HUD prop.
