@@ -34,6 +34,9 @@ if command -v sqlite3 >/dev/null; then
   CMD[juicejar-quiet]="$GAME --data-dir $W/jjquiet"
   GAMES+=(juicejar-quiet)
 fi
+# The same game on SDL's own software renderer, which a player picks with SDL_RENDER_DRIVER.
+CMD[juicejar-sdlsw]="env SDL_RENDER_DRIVER=software $GAME --data-dir $W/jjdata-sw"
+GAMES+=(juicejar-sdlsw)
 # BEFORE=path/to/an/older/juicejar measures that build too, as "before".
 if [ -n "${BEFORE:-}" ]; then CMD[before]="$(realpath "$BEFORE") --data-dir $W/jjdata-before"; GAMES+=(before); fi
 for peer in swell-foop klickety neverball; do
@@ -44,7 +47,7 @@ n=140
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 export DISPLAY=:$n HOME=$W/home XDG_RUNTIME_DIR=$W/run XDG_CONFIG_HOME=$W/home/.config \
   XDG_DATA_HOME=$W/home/.local/share XDG_CACHE_HOME=$W/home/.cache LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
-mkdir -p "$W/home" "$W/run" "$W/jjdata" "$W/jjdata-before" && chmod 700 "$W/run"
+mkdir -p "$W/home" "$W/run" "$W/jjdata" "$W/jjdata-sw" "$W/jjdata-before" && chmod 700 "$W/run"
 Xvfb "$DISPLAY" -screen 0 1080x1920x24 -nolisten tcp >"$W/xvfb.log" 2>&1 &
 PIDS+=($!)
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
@@ -132,5 +135,7 @@ awk -F'\t' '
     for (g in games) if (g !~ /^juicejar/ && g != "before") printf " %s %g %%", g, m[g, 7]
     print ")"
     if ("juicejar-quiet" in games) printf "idle with the music off: juicejar %g %% of a core\n", m["juicejar-quiet", 7]
+    if ("juicejar-sdlsw" in games)
+      printf "SDL software renderer: paint %.2fx, rss %.2fx, idle %g %% of a core\n", m["juicejar-sdlsw", 3] / m[fast, 3], m["juicejar-sdlsw", 5] / m[light, 5], m["juicejar-sdlsw", 7]
     if ("before" in games)
       printf "before: paint %.2fx, rss %.2fx, idle %g %% of a core\n", m["before", 3] / m[fast, 3], m["before", 5] / m[light, 5], m["before", 7] }' "$RAW"

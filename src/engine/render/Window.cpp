@@ -9,12 +9,8 @@
 namespace engine {
 
 bool Window::SoftwareRendering() {
-    auto set = [](const char* name) {
-        const char* v = SDL_getenv(name);
-        return v && *v && SDL_strcmp(v, "0") != 0 && SDL_strcasecmp(v, "false") != 0;
-    };
     const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
-    return (driver && SDL_strcasecmp(driver, "software") == 0) || set("LIBGL_ALWAYS_SOFTWARE");
+    return driver && SDL_strcasecmp(driver, "software") == 0;
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o) {

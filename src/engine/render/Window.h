@@ -24,10 +24,9 @@ struct WindowOptions {
 
 class Window {
 public:
-    // Whether GL would be drawn on the CPU: Mesa's switch to its software rasteriser
-    // (LIBGL_ALWAYS_SOFTWARE) or SDL's own software renderer asked for (SDL_RENDER_DRIVER). Such a
-    // window is made without GL for SDL's software renderer, which draws this 2D game for far
-    // less than a GL driver emulated on the CPU costs to load, compile shaders for and hold.
+    // Whether SDL's own software renderer was asked for (SDL_RENDER_DRIVER=software). Such a
+    // window is made without GL: loading a GL driver the renderer never uses would cost its memory
+    // and start-up time for nothing.
     static bool SoftwareRendering();
     // nullptr and a log line when no window can be opened (no display).
     static std::unique_ptr<Window> Open(const WindowOptions& options);
