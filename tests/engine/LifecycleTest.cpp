@@ -326,3 +326,34 @@ TEST_F(LifecycleTest, TypeNameIsTheClassOwnName) {
 }
 
 }  // namespace
+
+namespace {
+// Removes itself, or its whole object, from its own Awake (as a singleton's second copy does).
+class SelfRemover : public Component {
+public:
+    static inline bool wholeObject = false;
+    void Awake() override {
+        if (wholeObject) Destroy(gameObject());
+        else Destroy(this);
+    }
+};
+}  // namespace
+
+// Outside a frame a Destroy frees at once; the activation that called Awake must not touch the
+// freed component or object afterwards (the sanitizer build reads it as a use after free).
+TEST_F(LifecycleTest, DestroyInAwakeOutsideAFrameLeavesNothingBehind) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "object" : "component");
+        SelfRemover::wholeObject = whole;
+        auto* g = GameObject::Create("g");
+        Ref<GameObject> handle(g);
+        g->AddComponent<Probe>();
+        g->AddComponent<SelfRemover>();
+        EXPECT_EQ(g && handle ? handle->GetComponent<SelfRemover>() : nullptr, nullptr);
+        EXPECT_EQ(static_cast<bool>(handle), !whole);
+        Frames(1);
+        if (handle) Destroy(handle.Get());
+        Take();
+    }
+    SelfRemover::wholeObject = false;
+}

@@ -75,8 +75,12 @@ void Engine::ActivateComponent(Component* c) {
     GameObject* g = c->gameObject_;
     if (!c->awakeCalled_) {
         c->awakeCalled_ = true;
+        // Outside a frame a Destroy in Awake frees at once: read nothing through the raw pointers
+        // until the handles say both are still there.
+        const Ref<Component> self(c);
+        const Ref<GameObject> owner(g);
         c->Awake();
-        if (c->destroying_ || !g->activeInHierarchy_) return;
+        if (!self || !owner || c->destroying_ || !g->activeInHierarchy_) return;
     }
     if (c->enabled_ && !c->live_) {
         c->live_ = true;
