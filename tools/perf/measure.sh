@@ -16,7 +16,7 @@ set -u
 cd "$(dirname "$0")/../.."
 ROUNDS=${1:-5}
 GAME=$(realpath "${2:-build/release/bin/juicejar}")
-SETTLE=${SETTLE:-15}
+SETTLE=${SETTLE:-25}  # a new level's jar takes about 20 s to fill and come to rest
 IDLE_S=${IDLE_S:-5}
 [ -x "$GAME" ] || { echo "no game at $GAME (build the release preset)" >&2; exit 2; }
 W=$(mktemp -d)
