@@ -3,15 +3,40 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/core/Resources.h"
 #include "engine/math/Math.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "support/EngineFixture.h"
 
 namespace jjtest {
+
+// Where a picture meant for a person is drawn: a real width x height window (run under Xvfb), or
+// SDL's software renderer offscreen in sanitizer builds, whose leak checker takes the X11, D-Bus
+// and GL client libraries' allocations for ours. Empty when ready, else why the test must skip.
+inline std::string OpenPictureSurface(int width, int height) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (!engine::RenderSystem::Get().UseOffscreen(width, height)) {
+        ADD_FAILURE() << "no offscreen renderer";
+        return "no offscreen renderer";
+    }
+    return {};
+#else
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return "no display (run under xvfb-run)";
+    engine::WindowOptions opts;
+    opts.width = width;
+    opts.height = height;
+    opts.vsync = false;
+    opts.highDpi = false;
+    if (!engine::RenderSystem::Get().OpenWindow(opts)) return "no window could be opened";
+    return {};
+#endif
+}
 
 // Fills a rectangle of an RGBA surface.
 inline void Paint(SDL_Surface* s, int x, int y, int w, int h, engine::Color c) {

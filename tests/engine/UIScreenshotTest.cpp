@@ -17,28 +17,10 @@ namespace {
 
 class UIScreenshotTest : public jjtest::UITest {};
 
-#if defined(__SANITIZE_ADDRESS__)
-// The X11, D-Bus and GL client libraries keep allocations the leak checker reports as ours:
-// sanitizer builds draw the same panel with the software renderer, without a window.
-constexpr bool kUseWindow = false;
-#else
-constexpr bool kUseWindow = true;
-#endif
-
-// A test panel in a real window (run under Xvfb; see kUseWindow): a Chinese title, a red span, a bar filled to
+// A test panel in a real window (run under Xvfb; see OpenPictureSurface): a Chinese title, a red span, a bar filled to
 // 0.6, a slider, two buttons and a scroll list. The picture is kept for a person to look at.
 TEST_F(UIScreenshotTest, PanelInAWindow) {
-    if (kUseWindow) {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-        WindowOptions opts;
-        opts.width = 540;
-        opts.height = 960;
-        opts.vsync = false;
-        opts.highDpi = false;
-        if (!RenderSystem::Get().OpenWindow(opts)) GTEST_SKIP() << "no window could be opened";
-    } else {
-        ASSERT_TRUE(RenderSystem::Get().UseOffscreen(540, 960));
-    }
+    if (const std::string why = jjtest::OpenPictureSurface(540, 960); !why.empty()) GTEST_SKIP() << why;
 
     Camera* cam = MakeCamera();
     cam->backgroundColor = Color::FromBytes(40, 60, 90);

@@ -311,26 +311,10 @@ TEST_F(PlayTimeTest, AMinorsEveningOnTheDesktopKit) {
     EXPECT_EQ(Prefs::GetString(TapSDKCtrl::kGuidKey), "kid-on-this-device");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUseWindow = false;  // the X11 and GL client libraries confuse the leak checker
-#else
-constexpr bool kUseWindow = true;
-#endif
-
 // The OverTime tip over the game in a 540 x 960 portrait window, kept as health_tip.png in
 // $JJ_SCREENSHOT_DIR (else the temp folder) for a person to look at.
 TEST_F(PlayTimeTest, TheOverTimeTipDrawnInAPortraitWindow) {
-    if (kUseWindow) {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-        WindowOptions opts;
-        opts.width = 540;
-        opts.height = 960;
-        opts.vsync = false;
-        opts.highDpi = false;
-        if (!RenderSystem::Get().OpenWindow(opts)) GTEST_SKIP() << "no window could be opened";
-    } else {
-        ASSERT_TRUE(RenderSystem::Get().UseOffscreen(540, 960));
-    }
+    if (const std::string why = jjtest::OpenPictureSurface(540, 960); !why.empty()) GTEST_SKIP() << why;
     UITapTapHealthTip* tip = UIManager::Instance->GetWindow<UITapTapHealthTip>(true);
     ASSERT_NE(tip, nullptr);
     tip->Open(E_HealthTipType::OverTime);
