@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +133,56 @@ TEST_F(GameExecutable, TheWindowKeepsItsSizeAndFullscreenBetweenStarts) {
     EXPECT_GT(f.w, f.h);
     ASSERT_EQ(RunGame("--frames 10 --screenshot " + again.string() + data), 0);
     EXPECT_EQ(Load(again).w, f.w) << "fullscreen is kept";
+}
+
+// The sound mixer library is loaded when the device opens, after the first frame, off the
+// main thread. A missing or broken library costs one line, and the game plays on silently.
+TEST_F(GameExecutable, TheMixerLoadsAfterTheFirstFrameAndWithoutItTheGamePlaysSilently) {
+    const fs::path notALibrary = dir / "text", wrongLibrary = dir / "wrong";
+    fs::create_directories(notALibrary);
+    fs::create_directories(wrongLibrary);
+    std::ofstream(notALibrary / "libSDL2_mixer-2.0.so.0") << "not a shared object\n";
+    const fs::path zlib = fs::exists("/lib/x86_64-linux-gnu/libz.so.1") ? "/lib/x86_64-linux-gnu/libz.so.1"
+                                                                         : "/usr/lib/x86_64-linux-gnu/libz.so.1";
+    ASSERT_TRUE(fs::exists(zlib));
+    fs::copy_file(zlib, wrongLibrary / "libSDL2_mixer-2.0.so.0");
+
+    struct Case {
+        const char* what;
+        std::string libraryPath;  // put before the system's libraries
+        int frames;
+        const char* expected;  // the one audio line
+    };
+    const Case cases[] = {
+        {"one frame only", "", 1, nullptr},
+        {"the real library", "", 30, "Audio: mixer output"},
+        {"a file that is no library", notALibrary.string(), 30, "cannot load libSDL2_mixer-2.0.so.0"},
+        {"a library without the mixer", wrongLibrary.string(), 30, "libSDL2_mixer-2.0.so.0 has no Mix_"},
+    };
+    for (const Case& c : cases) {
+        const fs::path log = dir / "audio.txt";
+        // No display: the frames are drawn offscreen, and sound is still opened after the first.
+        const std::string env = "env -u DISPLAY SDL_AUDIODRIVER=dummy" +
+                                (c.libraryPath.empty() ? "" : " LD_LIBRARY_PATH=" + c.libraryPath) + " ";
+        const std::string cmd = env + JJ_GAME_EXE + " --frames " + std::to_string(c.frames) + " --data-dir " +
+                                dir.string() + " > " + log.string() + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.what;
+        const std::string out = ReadAll(log);
+        std::vector<std::string> audioLines;
+        for (std::size_t at = 0; (at = out.find("Audio: ", at)) != std::string::npos; ++at) {
+            audioLines.push_back(out.substr(at, out.find('\n', at) - at));
+        }
+        if (!c.expected) {
+            EXPECT_TRUE(audioLines.empty()) << c.what << ":\n" << out;
+            continue;
+        }
+        ASSERT_EQ(audioLines.size(), 1u) << c.what << ":\n" << out;
+        EXPECT_NE(audioLines[0].find(c.expected), std::string::npos) << c.what << ": " << audioLines[0];
+        if (c.libraryPath.empty()) continue;
+        EXPECT_NE(audioLines[0].find("playing silently"), std::string::npos) << c.what << ": " << audioLines[0];
+    }
 }
 
 }  // namespace

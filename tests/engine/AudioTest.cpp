@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,8 +10,11 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerApi.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -213,6 +215,38 @@ TEST(AudioClipLoad, ByResourcePathWithCacheMissingAndDamagedFiles) {
     fs::remove_all(root);
 }
 
+// The library itself, as the mixer output loaded it.
+const engine::audio_detail::MixerApi& Mixer() {
+    const engine::audio_detail::MixerApi* mix = engine::audio_detail::LoadMixer();
+    if (!mix) std::abort();
+    return *mix;
+}
+
+// Whether the mixer has a device open, once no open or close is under way.
+bool DeviceOpen() {
+    Audio::WaitForDevice();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    return Mixer().QuerySpec(&frequency, &format, &channels) != 0;
+}
+
+// Drives the audio frame by frame until done() or a generous limit.
+template <class F>
+bool PumpUntil(F done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Audio::Update(0.005);
+    }
+    return true;
+}
+
+void PumpFor(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= end; });
+}
+
 // The mixer for real, on SDL's dummy audio driver: it consumes sound at the device's pace.
 class MixerAudioTest : public ::testing::Test {
 protected:
@@ -220,20 +254,14 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(Audio::Init(engine::AudioMode::Device));
         ASSERT_EQ(Audio::BackendName(), "mixer");
+        ASSERT_NE(engine::audio_detail::LoadMixer(), nullptr);
     }
-    void TearDown() override { Audio::Shutdown(); }
-
-    // Drives the audio frame by frame until done() or a generous limit.
-    template <class F>
-    static bool PumpUntil(F done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Audio::Update(0.005);
-        }
-        return true;
+    void TearDown() override {
+        Audio::Shutdown();
+        engine::audio_detail::SetMixerCloseAfter(closeAfter);
     }
+    // The tests below shorten the silent stretch.
+    double closeAfter = engine::audio_detail::SetMixerCloseAfter(0.2);
 };
 
 TEST_F(MixerAudioTest, GeneratedClipPlaysReportsItsLengthAndEnds) {
@@ -302,9 +330,9 @@ TEST_F(MixerAudioTest, MusicStreamsFromItsOggInsteadOfBeingDecodedWhole) {
     // but its stream stands still until it is heard again.
     bgm.SetMute(true);
     EXPECT_TRUE(bgm.isPlaying());
-    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mixer().PausedMusic(), 1);
     bgm.SetMute(false);
-    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mixer().PausedMusic(), 0);
     // Sound effects still play beside it.
     AudioPlayer se;
     se.PlayOneShot(Tone("tone", 0.1, 44100, 2));
@@ -321,34 +349,132 @@ TEST_F(MixerAudioTest, MusicStreamsFromItsOggInsteadOfBeingDecodedWhole) {
     ASSERT_TRUE(PumpUntil([] { return Audio::VoiceCount() == 0; }));
 }
 
-// With nothing to hear the device stops calling for samples, and the next sound wakes it.
-TEST_F(MixerAudioTest, TheDeviceSleepsWhileNothingIsHeard) {
-    SDL_AudioDeviceID device = 0;
-    for (SDL_AudioDeviceID id = 2; id < 18 && !device; ++id)
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device = id;
-    ASSERT_NE(device, 0u);
-    Audio::Update(0.01);
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED);
+// With nothing to hear for a while the device closes (its thread would go on feeding the sound
+// server silence); the next sound opens it again off the main thread and plays whole.
+TEST_F(MixerAudioTest, TheDeviceClosesAfterASilentStretchAndTheNextSoundReopensIt) {
+    const auto tone = Tone("tone", 0.3, 44100, 2);
     AudioPlayer se;
-    se.PlayOneShot(Tone("tone", 0.05, 44100, 2));
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
-    ASSERT_TRUE(PumpUntil([] { return Audio::VoiceCount() == 0; }));  // it plays out
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED);
+    se.PlayOneShot(tone);
+    ASSERT_TRUE(PumpUntil([] { return Audio::VoiceCount() == 0; }));
+    EXPECT_TRUE(DeviceOpen());  // the stretch has only begun
+    ASSERT_TRUE(PumpUntil([] { return !DeviceOpen(); }));
 
-    // Muted music sleeps too; heard again, it plays on.
-    AudioPlayer bgm;
+    se.PlayOneShot(tone);
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_TRUE(se.isPlaying());  // waiting for the device counts as playing
+    EXPECT_TRUE(Audio::IsWaiting());
+    ASSERT_TRUE(PumpUntil([] { return !Audio::IsWaiting(); }));
+    EXPECT_TRUE(DeviceOpen());
+    EXPECT_EQ(Mixer().Playing(-1), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !se.isPlaying(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(250));
+
+    // A clip decoded for the first device plays on the second (the same format).
+    AudioPlayer again;
+    again.PlayOneShot(tone, 0.5f);
+    EXPECT_EQ(Mixer().Playing(-1), 1);
+}
+
+// Music turned off (muted, or the game paused) lets the device close; heard again, it goes on
+// from where it stopped.
+TEST_F(MixerAudioTest, SilencedMusicLetsTheDeviceCloseAndGoesOnWhereItWas) {
+    struct Way {
+        const char* name;
+        void (*silence)(AudioPlayer&, bool);
+    };
+    const Way ways[] = {{"mute", [](AudioPlayer& p, bool off) { p.SetMute(off); }},
+                        {"pause", [](AudioPlayer&, bool off) { Audio::SetPaused(off); }}};
+    for (const Way& way : ways) {
+        AudioPlayer bgm;
+        bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
+        bgm.SetLoop(true);
+        bgm.Play();
+        PumpFor(std::chrono::milliseconds(600));
+        const double before = Mixer().GetMusicPosition(nullptr);
+        EXPECT_GT(before, 0.3) << way.name;
+        way.silence(bgm, true);
+        ASSERT_TRUE(PumpUntil([] { return !DeviceOpen(); })) << way.name;
+        EXPECT_TRUE(Audio::IsVoiceAlive(bgm.voice())) << way.name;
+
+        way.silence(bgm, false);
+        EXPECT_TRUE(bgm.isPlaying()) << way.name;
+        ASSERT_TRUE(PumpUntil([] { return !Audio::IsWaiting(); })) << way.name;
+        ASSERT_TRUE(DeviceOpen()) << way.name;
+        EXPECT_EQ(Mixer().PlayingMusic(), 1) << way.name;
+        EXPECT_EQ(Mixer().PausedMusic(), 0) << way.name;
+        EXPECT_NEAR(Mixer().GetMusicPosition(nullptr), before, 0.15) << way.name;
+        bgm.Stop();
+    }
+}
+
+// The game's start: sounds asked for before the device is open wait for it, and nothing opens
+// until the game says so (after its first frame).
+TEST(DeferredAudioTest, WhatPlaysBeforeTheDeviceOpensStartsWhenItDoes) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::LogCapture log;
+    Audio::Init(engine::AudioMode::Deferred);
+    EXPECT_EQ(Audio::BackendName(), "mixer");
+    auto& engine = engine::Engine::Get();
+    engine.System<engine::AudioSystem>();
+
+    AudioPlayer bgm, se;
     bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
     bgm.SetLoop(true);
     bgm.Play();
-    Audio::Update(0.01);
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
-    bgm.SetMute(true);
-    Audio::Update(0.01);
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED);
+    se.PlayOneShot(Tone("tone", 0.3, 44100, 2));
+    for (int i = 0; i < 10; ++i) Audio::Update(0.016);
     EXPECT_TRUE(bgm.isPlaying());
-    bgm.SetMute(false);
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
+    EXPECT_TRUE(se.isPlaying());
+    EXPECT_EQ(Audio::VoiceCount(), 2);
+    EXPECT_FALSE(Audio::IsWaiting());  // nothing is being opened that a frame could wait for
+    EXPECT_FALSE(log.Contains("Audio: mixer output"));
+
+    Audio::StartOpening();
+    EXPECT_TRUE(Audio::IsWaiting());
+    EXPECT_FALSE(engine.Quiescent());  // frames keep coming to start the sounds promptly
+    ASSERT_TRUE(PumpUntil([] { return !Audio::IsWaiting(); }));
+    EXPECT_TRUE(engine.Quiescent());
+    EXPECT_EQ(log.Count("Audio: mixer output"), 1);
+    EXPECT_EQ(Mixer().PlayingMusic(), 1);
+    EXPECT_EQ(Mixer().Playing(-1), 1);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return !se.isPlaying(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+    EXPECT_TRUE(bgm.isPlaying());
     bgm.Stop();
+    engine::Engine::Reset();
+    Audio::Shutdown();
+}
+
+// No device after all: the silent output takes the waiting sounds over, with one line.
+TEST(DeferredAudioTest, WithoutADeviceTheSoundsGoOnSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::LogCapture log;
+    Audio::Init(engine::AudioMode::Deferred);
+    AudioPlayer bgm, se;
+    bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
+    bgm.SetLoop(true);
+    bgm.Play();
+    bgm.Pause();
+    se.PlayOneShot(Tone("tone", 0.3));
+    Audio::StartOpening();
+    Audio::WaitForDevice();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    EXPECT_EQ(Audio::BackendName(), "silent");
+    int warnings = 0;
+    for (const auto& e : log.Entries()) warnings += e.level == engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(log.Contains("playing silently", engine::LogLevel::Warning));
+    EXPECT_TRUE(se.isPlaying());
+    EXPECT_TRUE(Audio::IsVoiceAlive(bgm.voice()));
+    EXPECT_FALSE(bgm.isPlaying());  // still paused
+    Audio::Update(0.35);
+    EXPECT_FALSE(se.isPlaying());
+    bgm.UnPause();
+    EXPECT_TRUE(bgm.isPlaying());
+    bgm.Stop();
+    Audio::Shutdown();
 }
 
 }  // namespace

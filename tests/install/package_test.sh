@@ -44,6 +44,17 @@ exe_dir=$(exe_dir_of "$root/usr")
 games_layout=yes
 [ "$exe_dir" = "$root/usr/games" ] || games_layout=no
 
+# The package Depends names that holds a library found at path.
+check_owner_named() {  # what path
+    local owner
+    # With merged /usr a library is known to dpkg by one of its two paths.
+    owner=$(dpkg -S "$2" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
+    [ -n "$owner" ] || owner=$(dpkg -S "$(readlink -f "$2")" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
+    [ -n "$owner" ] || fail "$1: no Debian package holds $2"
+    [[ ", $depends," == *", $owner "* || ", $depends," == *", $owner,"* ]] ||
+        fail "$1 from $owner, which Depends ($depends) does not name"
+}
+
 # Every library a program asks for directly comes from a package that Depends names, and the
 # binaries carry no symbol tables.
 for exe in "$exe_dir"/juicejar "$exe_dir"/orvello; do
@@ -51,14 +62,16 @@ for exe in "$exe_dir"/juicejar "$exe_dir"/orvello; do
     for lib in $(objdump -p "$exe" | awk '$1 == "NEEDED" { print $2 }'); do
         path=$(ldd "$exe" | awk -v lib="$lib" '$1 == lib { print $3 }')
         [ -n "$path" ] && [ "$path" != "not" ] || fail "$exe: $lib is not found on this machine"
-        # With merged /usr a library is known to dpkg by one of its two paths.
-        owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
-        [ -n "$owner" ] || owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
-        [ -n "$owner" ] || fail "$exe: no Debian package holds $path"
-        [[ ", $depends," == *", $owner "* || ", $depends," == *", $owner,"* ]] ||
-            fail "$exe links $lib from $owner, which Depends ($depends) does not name"
+        check_owner_named "$exe links $lib" "$path"
     done
 done
+# So does every library the game loads at run time (it plays silently without them).
+while read -r lib; do
+    case $lib in '' | '#'*) continue ;; esac
+    path=$("$(command -v ldconfig || echo /sbin/ldconfig)" -p | awk -v lib="$lib" '$1 == lib { print $NF; exit }')
+    [ -n "$path" ] || fail "$lib, which the game loads at run time, is not on this machine"
+    check_owner_named "the game loads $lib" "$path"
+done <"$source_dir/packaging/linux/runtime-libraries.txt"
 
 check_desktop_files "$root/usr" "$source_dir" "$exe_dir"
 play_from_tree "$root" "$exe_dir" "$tmp/run"

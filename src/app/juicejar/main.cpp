@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty() && !engine::Prefs::Open(opt.dataDir)) {
         engine::Log::Warning("juicejar: saved data cannot be kept in " + opt.dataDir + "; this run keeps it in memory");
     }
-    engine::Audio::Init(opt.headless ? engine::AudioMode::Silent : engine::AudioMode::Auto);
+    // The device opens after the first frame; what the first scene plays waits for it.
+    engine::Audio::Init(opt.headless ? engine::AudioMode::Silent : engine::AudioMode::Deferred);
 
     engine::Engine& eng = engine::Engine::Get();
     // Made before the first frame so no system joins in the middle of one.
@@ -96,7 +97,10 @@ int main(int argc, char** argv) {
                                    : 300;
 #ifdef __EMSCRIPTEN__
     // In a page the browser runs the frames; main hands over and never comes back.
-    if (windowed) app::RunInBrowser();
+    if (windowed) {
+        engine::Audio::StartOpening();
+        app::RunInBrowser();
+    }
 #endif
     auto requestShot = [&] {
         if (!windowed) render.UseOffscreen(1080, 1920);
@@ -104,6 +108,7 @@ int main(int argc, char** argv) {
     };
     engine::FramePacer pacer;
     for (long i = 0; frames < 0 || i < frames; ++i) {
+        if (i == 1) engine::Audio::StartOpening();
         if ((windowed && render.window()->quitRequested()) || engine::Application::IsQuitRequested()) {
             if (!opt.screenshot.empty() && frames < 0) {
                 requestShot();
@@ -138,6 +143,8 @@ int main(int argc, char** argv) {
         }
         playFailed = engine::Log::Count(engine::LogLevel::Error) > 0;
     }
+    // SDL's audio must not be starting on the worker while the window and video go.
+    engine::Audio::WaitForDevice();
     engine::Application::NotifyQuitting();
     engine::Engine::Get().NotifyApplicationQuit();
     engine::Engine::Reset();

@@ -15,10 +15,15 @@ using audio_detail::Backend;
 
 constexpr std::size_t kHistoryLimit = 512;
 
+// Enough to start the voice again on another output.
 struct VoiceInfo {
     float volume = 1;
     bool positional = false;
     Vector3 position{0, 0, 0};
+    std::shared_ptr<const AudioClip> clip;
+    float pitch = 1;
+    bool loop = false;
+    bool paused = false;
 };
 
 struct State {
@@ -56,6 +61,30 @@ void Reapply(Audio::VoiceId id, const VoiceInfo& v) {
     B().SetGain(id, gain, pan);
 }
 
+audio_detail::VoiceStart StartOf(const VoiceInfo& v) {
+    audio_detail::VoiceStart start;
+    start.clip = v.clip;
+    Gains(v, &start.gain, &start.pan);
+    start.pitch = v.pitch;
+    start.loop = v.loop;
+    return start;
+}
+
+// The device could not be opened after all: the voices go on, silently.
+void FallBackToSilence() {
+    State& s = S();
+    s.backend = audio_detail::MakeSilentBackend();
+    s.backend->SetAllPaused(s.paused);
+    for (auto it = s.voices.begin(); it != s.voices.end();) {
+        if (s.backend->Start(it->first, StartOf(it->second)) == 0) {
+            it = s.voices.erase(it);
+            continue;
+        }
+        if (it->second.paused) s.backend->SetPaused(it->first, true);
+        ++it;
+    }
+}
+
 }  // namespace
 
 bool Audio::Init(AudioMode mode) {
@@ -63,12 +92,25 @@ bool Audio::Init(AudioMode mode) {
     if (s.backend) s.backend->StopAll();
     s.voices.clear();
     s.backend.reset();
+    if (mode == AudioMode::Deferred) {
+        s.backend = audio_detail::MakeDeferredMixerBackend();
+        s.backend->SetAllPaused(s.paused);
+        return true;
+    }
     if (mode != AudioMode::Silent) s.backend = audio_detail::MakeMixerBackend();
     const bool ok = s.backend || mode != AudioMode::Device;
     if (!s.backend) s.backend = audio_detail::MakeSilentBackend();
     s.backend->SetAllPaused(s.paused);
     Log::Info(std::string("Audio: ") + s.backend->Name() + " output");
     return ok;
+}
+
+void Audio::StartOpening() { B().AllowOpen(); }
+bool Audio::IsWaiting() { return B().Waiting(); }
+
+void Audio::WaitForDevice() {
+    B().Settle();
+    if (B().Failed()) FallBackToSilence();
 }
 
 void Audio::Shutdown() {
@@ -83,6 +125,7 @@ std::string Audio::BackendName() { return B().Name(); }
 void Audio::Update(double dt) {
     State& s = S();
     B().Update(dt);
+    if (B().Failed()) FallBackToSilence();
     for (auto it = s.voices.begin(); it != s.voices.end();) {
         if (!B().IsAlive(it->first)) {
             it = s.voices.erase(it);
@@ -152,12 +195,9 @@ void Audio::PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip, const 
 Audio::VoiceId Audio::StartVoice(const VoiceRequest& request) {
     if (!request.clip) return 0;
     State& s = S();
-    VoiceInfo info{request.volume, request.positional, request.position};
-    audio_detail::VoiceStart start;
-    start.clip = request.clip;
-    Gains(info, &start.gain, &start.pan);
-    start.pitch = std::clamp(request.pitch, 0.05f, 3.f);
-    start.loop = request.loop;
+    VoiceInfo info{request.volume, request.positional, request.position, request.clip,
+                   std::clamp(request.pitch, 0.05f, 3.f), request.loop, false};
+    const audio_detail::VoiceStart start = StartOf(info);
     const VoiceId id = B().Start(s.nextId++, start);
     if (id == 0) return 0;
     s.voices[id] = info;
@@ -171,7 +211,10 @@ void Audio::StopVoice(VoiceId id) {
     S().voices.erase(id);
 }
 
-void Audio::SetVoicePaused(VoiceId id, bool paused) { B().SetPaused(id, paused); }
+void Audio::SetVoicePaused(VoiceId id, bool paused) {
+    if (const auto it = S().voices.find(id); it != S().voices.end()) it->second.paused = paused;
+    B().SetPaused(id, paused);
+}
 
 void Audio::SetVoiceVolume(VoiceId id, float volume) {
     const auto it = S().voices.find(id);

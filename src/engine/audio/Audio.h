@@ -3,6 +3,11 @@
 // falls back to the silent output (with a log line) when there is none; Init(Silent) is for
 // headless runs and tests. Until Init is called the silent output is used.
 //
+// Init(Deferred) is the game's start: the first frame must not wait for the mixer library and
+// the device. What is asked to play waits (alive and playing as far as callers can tell) until
+// StartOpening() has opened the device on a worker; then it starts. If no device opens, the
+// silent output takes over the voices, with one log line saying why.
+//
 // The silent output keeps lengths and playing state on the clock given to Update(dt), and every
 // start is recorded in PlayHistory(), so tests can check what plays.
 #include <cstdint>
@@ -15,7 +20,7 @@
 
 namespace engine {
 
-enum class AudioMode { Auto, Device, Silent };
+enum class AudioMode { Auto, Device, Silent, Deferred };
 
 // How a sound at a world point is heard from the listener (the camera): full volume up to
 // fullVolumeDistance in the plane of the screen, fading linearly to nothing at silentDistance,
@@ -44,6 +49,12 @@ public:
     static void Shutdown();
     static bool IsSilent();
     static std::string BackendName();
+    // After Init(Deferred): opens the device on a worker thread; a no-op for other outputs.
+    static void StartOpening();
+    // A sound waits for a device being opened (the frame loop keeps running meanwhile).
+    static bool IsWaiting();
+    // Blocks until a device being opened or closed is done (before tearing SDL down, in tests).
+    static void WaitForDevice();
 
     // Once a frame with unscaled seconds: ends finished voices, follows the listener.
     static void Update(double dt);

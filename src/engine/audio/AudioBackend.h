@@ -2,6 +2,11 @@
 // What the audio front end needs of an output: voices that play a clip at a gain and pan, which
 // can be paused, stopped and asked whether they still play. Two outputs exist: the SDL2_mixer
 // device and a silent one that keeps the same state on the engine's clock.
+//
+// The mixer output opens and closes its device on a worker thread (opening takes milliseconds
+// with a sound server and far longer without; closing waits for the device's last period), so a
+// voice may be asked for while there is no device: it waits, alive and counted as playing, and
+// starts when the device is open.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,10 +42,23 @@ public:
     virtual void StopAll() = 0;
     // dt: unscaled seconds since the last call; ended voices are forgotten here.
     virtual void Update(double dt) = 0;
+    // A voice waits for a device that is being opened.
+    virtual bool Waiting() const { return false; }
+    // No device could be opened: the front end moves the voices to the silent output.
+    virtual bool Failed() const { return false; }
+    // A deferred output may open its device from now on.
+    virtual void AllowOpen() {}
+    // Blocks until a device being opened or closed is done.
+    virtual void Settle() {}
 };
 
 std::unique_ptr<Backend> MakeSilentBackend();
-// nullptr when no device could be opened (the reason is logged).
+// Opened at once: nullptr when no device could be opened (the reason is logged).
 std::unique_ptr<Backend> MakeMixerBackend();
+// Opened on a worker once AllowOpen is called; never nullptr (a failure shows in Failed()).
+std::unique_ptr<Backend> MakeDeferredMixerBackend();
+// How long the mixer output waits with nothing to hear before it closes its device (the
+// device's thread would otherwise keep feeding a sound server silence); returns the last value.
+double SetMixerCloseAfter(double seconds);
 
 }  // namespace engine::audio_detail

@@ -55,6 +55,8 @@ void AudioListener::OnDisable() {
 
 AudioSystem::~AudioSystem() = default;
 
+bool AudioSystem::Animating() const { return Audio::IsWaiting(); }
+
 void AudioSystem::Add(AudioSource* source) {
     if (std::find(positional_.begin(), positional_.end(), source) == positional_.end()) positional_.push_back(source);
 }

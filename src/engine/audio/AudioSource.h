@@ -64,6 +64,8 @@ public:
     static constexpr int kOrder = 900;
     ~AudioSystem() override;
     void OnFrameEnd() override;
+    // A sound waiting for the device to open starts at the first frame after it is.
+    bool Animating() const override;
 
     void Add(AudioSource* source);
     void Remove(AudioSource* source);

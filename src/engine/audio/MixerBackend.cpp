@@ -3,17 +3,27 @@
 // of the chunk made when it starts. A long Ogg clip (music) is not decoded whole: it streams
 // from its compressed bytes through SDL_mixer's one music stream, at the voice's gain (no pan or
 // pitch there); a second streamed voice ends the first.
+//
+// The device is opened and closed by a worker thread, one job at a time; the main thread calls
+// the mixer only while the device is open and no job runs. With nothing to hear for a while the
+// device is closed (a paused device still costs a sound server's client its wake-ups); the next
+// sound opens it again and starts once it is open, and music that was off resumes where it was.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#ifndef __EMSCRIPTEN__
+#include <future>
+#endif
+#include <limits>
 #include <map>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/MixerApi.h"
 #include "engine/core/Log.h"
 
 namespace engine::audio_detail {
@@ -21,38 +31,59 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
+constexpr int kFirstChannels = 32;
 constexpr int kMaxMixChannels = 256;
+// 2048 frames (46 ms) a callback: half the wake-ups of the audio thread (the bulk of a still
+// game's CPU with music) for a delay no tap-and-burst sound shows.
+constexpr int kBufferFrames = 2048;
+// A sound asked for this long before there was a device to play it belongs to a moment gone by.
+constexpr Uint64 kTooLateMs = 1000;
 
 std::atomic<std::uint64_t> g_generation{0};
+#ifdef __EMSCRIPTEN__
+// A page's audio context reopened would wait for the player's next touch to be heard.
+double g_closeAfter = std::numeric_limits<double>::infinity();
+#else
+// Long enough that a player between two taps keeps the device: closing waits for the sound
+// server to play out what it holds (0.1 s, up to 2 s on a null sink), and a sound asked for
+// meanwhile waits for that and the reopen.
+double g_closeAfter = 5.0;
+#endif
 
+// A chunk in our own memory: freeing it never calls into the mixer, so a clip may go at any
+// time, even while the worker opens or closes the device.
 struct OwnedChunk {
-    Mix_Chunk* chunk = nullptr;
-    std::vector<Sint16> samples;  // set when the chunk points into it
-    ~OwnedChunk() {
-        if (chunk) Mix_FreeChunk(chunk);  // halts any channel still playing it first
-    }
+    Mix_Chunk chunk{};
+    std::vector<Sint16> samples;
 };
 
-// Linear-interpolated copy of a 16-bit interleaved chunk at 1/pitch of its length.
-std::shared_ptr<OwnedChunk> Resample(const Mix_Chunk* source, float pitch) {
-    const auto* in = reinterpret_cast<const Sint16*>(source->abuf);
-    const std::size_t frames = source->alen / (sizeof(Sint16) * kChannels);
+std::shared_ptr<OwnedChunk> Own(std::vector<Sint16> samples) {
     auto out = std::make_shared<OwnedChunk>();
+    out->samples = std::move(samples);
+    out->chunk.allocated = 0;
+    out->chunk.abuf = reinterpret_cast<Uint8*>(out->samples.data());
+    out->chunk.alen = static_cast<Uint32>(out->samples.size() * sizeof(Sint16));
+    out->chunk.volume = MIX_MAX_VOLUME;
+    return out;
+}
+
+// Linear-interpolated copy of a 16-bit interleaved chunk at 1/pitch of its length.
+std::shared_ptr<OwnedChunk> Resample(const OwnedChunk& source, float pitch) {
+    const Sint16* in = source.samples.data();
+    const std::size_t frames = source.samples.size() / kChannels;
     if (frames < 2) return nullptr;
     const auto outFrames = static_cast<std::size_t>(static_cast<double>(frames - 1) / pitch) + 1;
-    out->samples.resize(outFrames * kChannels);
+    std::vector<Sint16> out(outFrames * kChannels);
     for (std::size_t i = 0; i < outFrames; ++i) {
         const double at = static_cast<double>(i) * pitch;
         const auto base = std::min(static_cast<std::size_t>(at), frames - 2);
         const double frac = at - static_cast<double>(base);
         for (int c = 0; c < kChannels; ++c) {
             const double a = in[base * kChannels + c], b = in[(base + 1) * kChannels + c];
-            out->samples[i * kChannels + c] = static_cast<Sint16>(std::lround(a + (b - a) * frac));
+            out[i * kChannels + c] = static_cast<Sint16>(std::lround(a + (b - a) * frac));
         }
     }
-    out->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out->samples.data()),
-                                   static_cast<Uint32>(out->samples.size() * sizeof(Sint16)));
-    return out->chunk ? out : nullptr;
+    return Own(std::move(out));
 }
 
 // Music-length Ogg: decoded whole it would take ~10 MB a minute at the device's rate.
@@ -61,72 +92,149 @@ bool Streams(const AudioClip& clip) {
     return clip.lengthSeconds() > 8.0 && b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0;
 }
 
-class MixerBackend final : public Backend {
+int ToVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+struct Spec {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    bool operator==(const Spec&) const = default;
+};
+
+// What a worker's job reports back.
+struct Outcome {
+    bool ok = false;
+    bool startedSubsystem = false;
+    std::string error;
+    Spec spec;
+};
+
+// Off the main thread: loads the library (first time), starts SDL's audio and opens the device.
+Outcome OpenDevice(bool startSubsystem, int channels) {
+    Outcome o;
+    std::string why;
+    const MixerApi* mix = LoadMixer(&why);
+    if (!mix) {
+        o.error = "Audio: " + why + "; playing silently";
+        return o;
+    }
+    if (startSubsystem) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            o.error = std::string("Audio: no sound system (") + SDL_GetError() + "); playing silently";
+            return o;
+        }
+        o.startedSubsystem = true;
+    }
+    if (mix->OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
+        o.error = std::string("Audio: no sound device (") + SDL_GetError() + "); playing silently";
+        return o;
+    }
+    mix->AllocateChannels(channels);
+    mix->QuerySpec(&o.spec.frequency, &o.spec.format, &o.spec.channels);
+    o.ok = true;
+    return o;
+}
+
+// Off the main thread: closing waits for the device thread's current period to end.
+Outcome CloseDevice() {
+    const MixerApi* mix = LoadMixer();
+    mix->HaltChannel(-1);
+    mix->CloseAudio();
+    Outcome o;
+    o.ok = true;
+    return o;
+}
+
+Uint64 NowMs() { return SDL_GetTicks64(); }
+
+// The device's one job at a time: on a worker thread, or done at once in a page (no threads
+// there; Web Audio opens without waiting).
+class Job {
 public:
-    MixerBackend() : generation_(++g_generation) {}
-    ~MixerBackend() override {
-        if (!opened_) return;
-        StopStream();
-        Mix_HaltChannel(-1);
-        voices_.clear();
-        channelOwner_.clear();
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    template <class F, class... A>
+    void Run(F job, A... args) {
+#ifdef __EMSCRIPTEN__
+        done_ = job(args...);
+        running_ = true;
+#else
+        future_ = std::async(std::launch::async, job, args...);
+#endif
+    }
+    bool Running() const {
+#ifdef __EMSCRIPTEN__
+        return running_;
+#else
+        return future_.valid();
+#endif
+    }
+    bool Ready() const {
+#ifdef __EMSCRIPTEN__
+        return running_;
+#else
+        return future_.valid() && future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+#endif
+    }
+    // Waits for the job and takes its outcome.
+    Outcome Take() {
+#ifdef __EMSCRIPTEN__
+        running_ = false;
+        return std::move(done_);
+#else
+        return future_.get();
+#endif
     }
 
-    bool Open() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Warning(std::string("Audio: no sound system (") + SDL_GetError() + "); playing silently");
-            return false;
+private:
+#ifdef __EMSCRIPTEN__
+    Outcome done_;
+    bool running_ = false;
+#else
+    std::future<Outcome> future_;
+#endif
+};
+
+class MixerBackend final : public Backend {
+public:
+    explicit MixerBackend(bool deferred) : generation_(++g_generation), deferred_(deferred), allowOpen_(!deferred) {}
+
+    ~MixerBackend() override {
+        if (job_.Running()) {
+            const Outcome o = job_.Take();
+            subsystem_ = subsystem_ || o.startedSubsystem;
+            if (device_ == Device::Opening && o.ok) device_ = Device::Open;
         }
-        // 2048 frames (46 ms) a callback: half the wake-ups of the audio thread (the bulk of a
-        // still game's CPU with music) for a delay no tap-and-burst sound shows.
-        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 2048, nullptr, 0) != 0) {
-            Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() + "); playing silently");
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
+        if (device_ == Device::Open) {
+            StopStream();
+            mix_->HaltChannel(-1);
+            mix_->CloseAudio();
         }
-        channels_ = Mix_AllocateChannels(32);
-        opened_ = true;
-        // SDL_mixer keeps its device's id to itself; it is the one device this program opens.
-        for (SDL_AudioDeviceID id = 2; id < 18 && !device_; ++id) {
-            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device_ = id;
-        }
-        return true;
+        voices_.clear();
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // Opens on the calling thread; false (logged) when there is no device.
+    bool OpenNow() {
+        Finish(OpenDevice(!subsystem_, channels_), true);
+        return device_ == Device::Open;
     }
 
     const char* Name() const override { return "mixer"; }
 
     VoiceId Start(VoiceId id, const VoiceStart& start) override {
-        Wake();
         if (Streams(*start.clip)) return StartStream(id, start);
-        Mix_Chunk* chunk = ChunkOf(*start.clip);
-        if (!chunk) return 0;
-        std::shared_ptr<OwnedChunk> resampled;
-        if (std::fabs(start.pitch - 1.f) > 1e-3f) {
-            resampled = Resample(chunk, start.pitch);
-            if (resampled) chunk = resampled->chunk;
+        Voice v;
+        v.clip = start.clip;
+        v.gain = start.gain;
+        v.pan = start.pan;
+        v.pitch = start.pitch;
+        v.loop = start.loop;
+        v.askedAt = NowMs();
+        if (device_ == Device::Open) {
+            if (!Play(id, v)) return 0;
+        } else {
+            EnsureOpen();
         }
-        int channel = Mix_GroupAvailable(-1);
-        if (channel < 0 && channels_ < kMaxMixChannels) {
-            channels_ = Mix_AllocateChannels(std::min(channels_ * 2, kMaxMixChannels));
-            channel = Mix_GroupAvailable(-1);
-        }
-        if (channel < 0) {
-            Log::Warning("Audio: all " + std::to_string(channels_) + " channels busy; \"" + start.clip->name() +
-                         "\" not played");
-            return 0;
-        }
-        // The channel is free, so whatever voice had it has ended.
-        if (auto old = channelOwner_.find(channel); old != channelOwner_.end()) voices_.erase(old->second);
-        ApplyGain(channel, start.gain, start.pan);
-        if (Mix_PlayChannel(channel, chunk, start.loop ? -1 : 0) < 0) {
-            Log::Warning(std::string("Audio: cannot play \"") + start.clip->name() + "\": " + Mix_GetError());
-            return 0;
-        }
-        if (allPaused_) Mix_Pause(channel);
-        voices_[id] = {channel, start.clip, std::move(resampled), false};
-        channelOwner_[channel] = id;
+        voices_[id] = std::move(v);
         return id;
     }
 
@@ -134,183 +242,368 @@ public:
         if (id == stream_.id) return StopStream();
         const auto it = voices_.find(id);
         if (it == voices_.end()) return;
-        Mix_HaltChannel(it->second.channel);
-        channelOwner_.erase(it->second.channel);
+        if (it->second.channel >= 0) {
+            mix_->HaltChannel(it->second.channel);
+            channelOwner_.erase(it->second.channel);
+        }
         voices_.erase(it);
     }
 
     void SetPaused(VoiceId id, bool paused) override {
-        if (!paused) Wake();
         if (id == stream_.id) {
             stream_.paused = paused;
-            return ApplyStreamPause();
+            return SyncStream();
         }
         const auto it = voices_.find(id);
         if (it == voices_.end()) return;
         it->second.paused = paused;
+        if (it->second.channel < 0) return;
         if (paused) {
-            Mix_Pause(it->second.channel);
+            mix_->Pause(it->second.channel);
         } else if (!allPaused_) {
-            Mix_Resume(it->second.channel);
+            mix_->Resume(it->second.channel);
         }
     }
 
     void SetGain(VoiceId id, float gain, float pan) override {
-        if (gain > 0) Wake();
         if (id == stream_.id) {
-            Mix_VolumeMusic(ToVolume(gain));
-            // Music turned off (muted) is not decoded just to be mixed at nothing.
-            stream_.silent = ToVolume(gain) == 0;
-            ApplyStreamPause();
+            stream_.gain = gain;
+            if (stream_.music) mix_->VolumeMusic(ToVolume(gain));
+            return SyncStream();
         }
-        if (const auto it = voices_.find(id); it != voices_.end()) ApplyGain(it->second.channel, gain, pan);
+        const auto it = voices_.find(id);
+        if (it == voices_.end()) return;
+        it->second.gain = gain;
+        it->second.pan = pan;
+        if (it->second.channel >= 0) ApplyGain(it->second.channel, gain, pan);
     }
 
-    bool IsPlaying(VoiceId id) const override {
-        if (id == stream_.id) return !stream_.paused && !allPaused_ && Mix_PlayingMusic() != 0;
-        const auto it = voices_.find(id);
-        return it != voices_.end() && !it->second.paused && !allPaused_ && Mix_Playing(it->second.channel) != 0;
-    }
-
-    bool IsAlive(VoiceId id) const override {
-        if (id == stream_.id) return Mix_PlayingMusic() != 0;
-        const auto it = voices_.find(id);
-        return it != voices_.end() && Mix_Playing(it->second.channel) != 0;
-    }
+    bool IsPlaying(VoiceId id) const override { return !allPaused_ && Alive(id, true); }
+    bool IsAlive(VoiceId id) const override { return Alive(id, false); }
 
     void SetAllPaused(bool paused) override {
-        if (!paused) Wake();
         allPaused_ = paused;
-        ApplyStreamPause();
-        for (const auto& [id, v] : voices_) {
-            if (paused) {
-                Mix_Pause(v.channel);
-            } else if (!v.paused) {
-                Mix_Resume(v.channel);
+        if (device_ == Device::Open) {
+            for (const auto& [id, v] : voices_) {
+                if (v.channel < 0) continue;
+                if (paused) {
+                    mix_->Pause(v.channel);
+                } else if (!v.paused) {
+                    mix_->Resume(v.channel);
+                }
             }
         }
+        SyncStream();
     }
 
     void StopAll() override {
         StopStream();
-        Mix_HaltChannel(-1);
+        if (device_ == Device::Open) mix_->HaltChannel(-1);
         voices_.clear();
         channelOwner_.clear();
     }
 
     void Update(double) override {
-        if (stream_.id && Mix_PlayingMusic() == 0) StopStream();
+        Poll();
+        if (device_ != Device::Open) return;
+        if (stream_.music && mix_->PlayingMusic() == 0) StopStream();
         for (auto it = voices_.begin(); it != voices_.end();) {
-            if (Mix_Playing(it->second.channel) == 0) {
+            if (it->second.channel >= 0 && mix_->Playing(it->second.channel) == 0) {
                 channelOwner_.erase(it->second.channel);
                 it = voices_.erase(it);
             } else {
                 ++it;
             }
         }
-        // Nothing to hear (no voice, the music off or paused): the device stops calling for
-        // samples, so a still game with the music off uses no CPU for sound.
-        if (device_ && !asleep_ && Mix_Playing(-1) == 0 && (!stream_.music || Mix_PausedMusic())) {
-            SDL_PauseAudioDevice(device_, 1);
-            asleep_ = true;
+        const Uint64 now = NowMs();
+        if (!voices_.empty() || StreamAudible()) {
+            quietSince_ = 0;
+        } else if (quietSince_ == 0) {
+            quietSince_ = now;
+        } else if (static_cast<double>(now - quietSince_) >= g_closeAfter * 1000.0) {
+            BeginClose();
         }
+    }
+
+    bool Waiting() const override {
+        if (device_ != Device::Opening && device_ != Device::Closing) return false;
+        return !voices_.empty() || (stream_.id && StreamAudible());
+    }
+
+    bool Failed() const override { return device_ == Device::Failed; }
+
+    void AllowOpen() override {
+        allowOpen_ = true;
+        if (device_ == Device::Closed) BeginOpen();
+    }
+
+    void Settle() override {
+        // A close may be followed at once by an open for a sound that came meanwhile.
+        while (job_.Running()) Finish(job_.Take(), device_ == Device::Opening);
     }
 
 private:
-    void Wake() {
-        if (!asleep_) return;
-        SDL_PauseAudioDevice(device_, 0);
-        asleep_ = false;
-    }
+    enum class Device { Closed, Opening, Open, Closing, Failed };
+
     struct Voice {
-        int channel;
-        std::shared_ptr<const AudioClip> clip;  // keeps the chunk alive while it plays
-        std::shared_ptr<OwnedChunk> resampled;
-        bool paused;
+        std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<OwnedChunk> chunk;      // what the channel reads while it plays
+        std::shared_ptr<OwnedChunk> resampled;  // the same at the voice's pitch
+        int channel = -1;                        // -1: waiting for the device
+        float gain = 1, pan = 0, pitch = 1;
+        bool loop = false, paused = false;
+        Uint64 askedAt = 0;
     };
 
-    Mix_Chunk* ChunkOf(const AudioClip& clip) {
-        AudioClip::Decoded& d = clip.decoded();
-        if (d.generation == generation_ && d.data) return static_cast<OwnedChunk*>(d.data.get())->chunk;
-        const auto& bytes = clip.bytes();
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (!chunk) {
-            Log::Warning("Audio: cannot decode \"" + clip.name() + "\": " + Mix_GetError());
-            return nullptr;
+    struct Stream {
+        VoiceId id = 0;
+        Mix_Music* music = nullptr;  // loaded only while the device is open and it is heard
+        std::shared_ptr<const AudioClip> clip;
+        float gain = 1;
+        bool loop = false, paused = false;
+        double resumeAt = 0;  // seconds into the music, where it goes on when loaded again
+    };
+
+    bool Alive(VoiceId id, bool unpaused) const {
+        if (id == 0) return false;
+        if (id == stream_.id) {
+            if (unpaused && stream_.paused) return false;
+            return !stream_.music || mix_->PlayingMusic() != 0;
         }
-        auto owned = std::make_shared<OwnedChunk>();
-        owned->chunk = chunk;
-        d.generation = generation_;
-        d.data = owned;
-        return chunk;
+        const auto it = voices_.find(id);
+        if (it == voices_.end() || (unpaused && it->second.paused)) return false;
+        return it->second.channel < 0 || mix_->Playing(it->second.channel) != 0;
     }
 
-    static int ToVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+    bool StreamAudible() const { return stream_.id && !stream_.paused && !allPaused_ && ToVolume(stream_.gain) > 0; }
+
+    void EnsureOpen() {
+        if (allowOpen_ && device_ == Device::Closed) BeginOpen();
+    }
+
+    void BeginOpen() {
+        device_ = Device::Opening;
+        job_.Run(OpenDevice, !subsystem_, channels_);
+    }
+
+    void BeginClose() {
+        if (stream_.music) {
+            const double at = mix_->GetMusicPosition(stream_.music);
+            stream_.resumeAt = at > 0 ? at : 0;
+            mix_->HaltMusic();
+            mix_->FreeMusic(stream_.music);
+            stream_.music = nullptr;
+        }
+        quietSince_ = 0;
+        device_ = Device::Closing;
+        job_.Run(CloseDevice);
+    }
+
+    void Poll() {
+        if (job_.Ready()) Finish(job_.Take(), device_ == Device::Opening);
+    }
+
+    void Finish(const Outcome& o, bool opened) {
+        if (!opened) {
+            device_ = Device::Closed;
+            // A sound came while the device was closing.
+            if (!voices_.empty() || StreamAudible()) EnsureOpen();
+            return;
+        }
+        subsystem_ = subsystem_ || o.startedSubsystem;
+        if (!o.ok) {
+            Log::Warning(o.error);
+            device_ = Device::Failed;
+            return;
+        }
+        mix_ = LoadMixer();
+        // Decoded chunks are in the device's format; another format needs them decoded again.
+        if (spec_.frequency != 0 && !(spec_ == o.spec)) generation_ = ++g_generation;
+        spec_ = o.spec;
+        device_ = Device::Open;
+        quietSince_ = 0;
+        // The front end announces an output opened at once.
+        if (deferred_ && !announced_) Log::Info("Audio: mixer output");
+        announced_ = true;
+        StartWaiting();
+        SyncStream();
+    }
+
+    void StartWaiting() {
+        const Uint64 now = NowMs();
+        int late = 0;
+        for (auto it = voices_.begin(); it != voices_.end();) {
+            Voice& v = it->second;
+            if (v.channel >= 0) {
+                ++it;
+                continue;
+            }
+            const bool tooLate = !v.loop && now - v.askedAt > kTooLateMs;
+            if (tooLate) ++late;
+            if (tooLate || !Play(it->first, v)) {
+                it = voices_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (late > 0) {
+            Log::Info("Audio: " + std::to_string(late) + " sound(s) asked for over " + std::to_string(kTooLateMs) +
+                      " ms before the device opened were not played");
+        }
+    }
+
+    // Puts a voice on a free channel (the device is open).
+    bool Play(VoiceId id, Voice& v) {
+        v.chunk = ChunkOf(*v.clip);
+        if (!v.chunk) return false;
+        Mix_Chunk* chunk = &v.chunk->chunk;
+        if (std::fabs(v.pitch - 1.f) > 1e-3f) {
+            v.resampled = Resample(*v.chunk, v.pitch);
+            if (v.resampled) chunk = &v.resampled->chunk;
+        }
+        int channel = mix_->GroupAvailable(-1);
+        if (channel < 0 && channels_ < kMaxMixChannels) {
+            channels_ = mix_->AllocateChannels(std::min(channels_ * 2, kMaxMixChannels));
+            channel = mix_->GroupAvailable(-1);
+        }
+        if (channel < 0) {
+            Log::Warning("Audio: all " + std::to_string(channels_) + " channels busy; \"" + v.clip->name() +
+                         "\" not played");
+            return false;
+        }
+        // The channel is free, so whatever voice had it has ended.
+        if (auto old = channelOwner_.find(channel); old != channelOwner_.end()) voices_.erase(old->second);
+        ApplyGain(channel, v.gain, v.pan);
+        if (mix_->PlayChannelTimed(channel, chunk, v.loop ? -1 : 0, -1) < 0) {
+            Log::Warning(std::string("Audio: cannot play \"") + v.clip->name() + "\": " + SDL_GetError());
+            return false;
+        }
+        if (allPaused_ || v.paused) mix_->Pause(channel);
+        v.channel = channel;
+        channelOwner_[channel] = id;
+        return true;
+    }
+
+    std::shared_ptr<OwnedChunk> ChunkOf(const AudioClip& clip) {
+        AudioClip::Decoded& d = clip.decoded();
+        if (d.generation == generation_ && d.data) return std::static_pointer_cast<OwnedChunk>(d.data);
+        const auto& bytes = clip.bytes();
+        Mix_Chunk* chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!chunk) {
+            Log::Warning("Audio: cannot decode \"" + clip.name() + "\": " + SDL_GetError());
+            return nullptr;
+        }
+        std::vector<Sint16> samples(chunk->alen / sizeof(Sint16));
+        std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(Sint16));
+        mix_->FreeChunk(chunk);
+        auto owned = Own(std::move(samples));
+        d.generation = generation_;
+        d.data = owned;
+        return owned;
+    }
 
     VoiceId StartStream(VoiceId id, const VoiceStart& start) {
         StopStream();
-        const auto& bytes = start.clip->bytes();
-        // The clip (held by the stream) keeps the bytes the stream reads from.
-        Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (!music) {
-            Log::Warning("Audio: cannot stream \"" + start.clip->name() + "\": " + Mix_GetError());
+        stream_.id = id;
+        stream_.clip = start.clip;
+        stream_.gain = start.gain;
+        stream_.loop = start.loop;
+        if (device_ == Device::Open && StreamAudible() && !LoadStream()) {
+            stream_ = {};
             return 0;
         }
-        Mix_VolumeMusic(ToVolume(start.gain));
-        if (Mix_PlayMusic(music, start.loop ? -1 : 0) != 0) {
-            Log::Warning(std::string("Audio: cannot play \"") + start.clip->name() + "\": " + Mix_GetError());
-            Mix_FreeMusic(music);
-            return 0;
-        }
-        stream_ = {id, music, start.clip, false, ToVolume(start.gain) == 0};
-        ApplyStreamPause();
+        SyncStream();
         return id;
     }
 
+    // Loads the stream and plays it from where it stood (the device is open).
+    bool LoadStream() {
+        const auto& bytes = stream_.clip->bytes();
+        // The clip (held by the stream) keeps the bytes the stream reads from.
+        Mix_Music* music = mix_->LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!music) {
+            Log::Warning("Audio: cannot stream \"" + stream_.clip->name() + "\": " + SDL_GetError());
+            return false;
+        }
+        mix_->VolumeMusic(ToVolume(stream_.gain));
+        const int loops = stream_.loop ? -1 : 0;
+        if (mix_->FadeInMusicPos(music, loops, 0, stream_.resumeAt) != 0 &&
+            (stream_.resumeAt == 0 || mix_->FadeInMusicPos(music, loops, 0, 0) != 0)) {
+            Log::Warning(std::string("Audio: cannot play \"") + stream_.clip->name() + "\": " + SDL_GetError());
+            mix_->FreeMusic(music);
+            return false;
+        }
+        stream_.music = music;
+        return true;
+    }
+
+    // Brings the stream in line with whether it is heard: music off, paused or muted is not
+    // decoded to be mixed at nothing.
+    void SyncStream() {
+        if (!stream_.id) return;
+        const bool audible = StreamAudible();
+        if (device_ != Device::Open) {
+            if (audible) EnsureOpen();
+            return;
+        }
+        if (!stream_.music) {
+            if (audible && !LoadStream()) stream_ = {};
+            return;
+        }
+        if (audible) {
+            mix_->ResumeMusic();
+        } else {
+            mix_->PauseMusic();
+        }
+    }
+
     void StopStream() {
-        if (!stream_.music) return;
-        Mix_HaltMusic();
-        Mix_FreeMusic(stream_.music);
+        if (stream_.music) {
+            mix_->HaltMusic();
+            mix_->FreeMusic(stream_.music);
+        }
         stream_ = {};
     }
 
-    void ApplyStreamPause() {
-        if (!stream_.music) return;
-        if (stream_.paused || allPaused_ || stream_.silent) Mix_PauseMusic();
-        else Mix_ResumeMusic();
-    }
-
-    static void ApplyGain(int channel, float gain, float pan) {
-        Mix_Volume(channel, ToVolume(gain));
+    void ApplyGain(int channel, float gain, float pan) {
+        mix_->Volume(channel, ToVolume(gain));
         const float p = std::clamp(pan, -1.f, 1.f);
         const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.f, 1.f - p)));
         const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.f, 1.f + p)));
-        Mix_SetPanning(channel, left, right);
+        mix_->SetPanning(channel, left, right);
     }
 
+    const MixerApi* mix_ = nullptr;
     std::uint64_t generation_;
-    bool opened_ = false;
-    SDL_AudioDeviceID device_ = 0;
-    bool asleep_ = false;
-    int channels_ = 0;
+    const bool deferred_;
+    bool allowOpen_;
+    bool announced_ = false;
+    bool subsystem_ = false;
+    Device device_ = Device::Closed;
+    Job job_;
+    Spec spec_;
+    int channels_ = kFirstChannels;
     bool allPaused_ = false;
+    Uint64 quietSince_ = 0;
     std::map<VoiceId, Voice> voices_;
     std::map<int, VoiceId> channelOwner_;
-    struct Stream {
-        VoiceId id = 0;
-        Mix_Music* music = nullptr;
-        std::shared_ptr<const AudioClip> clip;
-        bool paused = false;
-        bool silent = false;
-    } stream_;
+    Stream stream_;
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> MakeMixerBackend() {
-    auto backend = std::make_unique<MixerBackend>();
-    if (!backend->Open()) return nullptr;
+    auto backend = std::make_unique<MixerBackend>(false);
+    if (!backend->OpenNow()) return nullptr;
     return backend;
+}
+
+std::unique_ptr<Backend> MakeDeferredMixerBackend() { return std::make_unique<MixerBackend>(true); }
+
+double SetMixerCloseAfter(double seconds) {
+    const double before = g_closeAfter;
+    g_closeAfter = std::max(seconds, 0.0);
+    return before;
 }
 
 }  // namespace engine::audio_detail
