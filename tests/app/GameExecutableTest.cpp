@@ -159,10 +159,11 @@ TEST_F(GameExecutable, TheMixerLoadsAfterTheFirstFrameAndWithoutItTheGamePlaysSi
         {"a file that is no library", notALibrary.string(), 30, "cannot load libSDL2_mixer-2.0.so.0"},
         {"a library without the mixer", wrongLibrary.string(), 30, "libSDL2_mixer-2.0.so.0 has no Mix_"},
     };
+    // A window (or SDL's offscreen one) loads a GL driver: see WindowedRunDrawsIntoARealWindow.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     for (const Case& c : cases) {
         const fs::path log = dir / "audio.txt";
-        // No display: the frames are drawn offscreen, and sound is still opened after the first.
-        const std::string env = "env -u DISPLAY SDL_AUDIODRIVER=dummy" +
+        const std::string env = "env SDL_AUDIODRIVER=dummy" +
                                 (c.libraryPath.empty() ? "" : " LD_LIBRARY_PATH=" + c.libraryPath) + " ";
         const std::string cmd = env + JJ_GAME_EXE + " --frames " + std::to_string(c.frames) + " --data-dir " +
                                 dir.string() + " > " + log.string() + " 2>&1";

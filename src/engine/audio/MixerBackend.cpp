@@ -157,7 +157,12 @@ public:
         done_ = job(args...);
         running_ = true;
 #else
-        future_ = std::async(std::launch::async, job, args...);
+        future_ = std::async(std::launch::async, [job, args...] {
+            Outcome o = job(args...);
+            // SDL keeps per-thread data (its error text) that only its own threads free.
+            SDL_TLSCleanup();
+            return o;
+        });
 #endif
     }
     bool Running() const {
