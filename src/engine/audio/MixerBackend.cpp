@@ -94,11 +94,11 @@ bool Streams(const AudioClip& clip) {
 
 int ToVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
-struct Spec {
+struct DeviceFormat {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    bool operator==(const Spec&) const = default;
+    bool operator==(const DeviceFormat&) const = default;
 };
 
 // What a worker's job reports back.
@@ -106,7 +106,7 @@ struct Outcome {
     bool ok = false;
     bool startedSubsystem = false;
     std::string error;
-    Spec spec;
+    DeviceFormat device;
 };
 
 // Off the main thread: loads the library (first time), starts SDL's audio and opens the device.
@@ -130,7 +130,7 @@ Outcome OpenDevice(bool startSubsystem, int channels) {
         return o;
     }
     mix->AllocateChannels(channels);
-    mix->QuerySpec(&o.spec.frequency, &o.spec.format, &o.spec.channels);
+    mix->QuerySpec(&o.device.frequency, &o.device.format, &o.device.channels);
     o.ok = true;
     return o;
 }
@@ -423,8 +423,8 @@ private:
         }
         mix_ = LoadMixer();
         // Decoded chunks are in the device's format; another format needs them decoded again.
-        if (spec_.frequency != 0 && !(spec_ == o.spec)) generation_ = ++g_generation;
-        spec_ = o.spec;
+        if (format_.frequency != 0 && !(format_ == o.device)) generation_ = ++g_generation;
+        format_ = o.device;
         device_ = Device::Open;
         quietSince_ = 0;
         // The front end announces an output opened at once.
@@ -586,7 +586,7 @@ private:
     bool subsystem_ = false;
     Device device_ = Device::Closed;
     Job job_;
-    Spec spec_;
+    DeviceFormat format_;
     int channels_ = kFirstChannels;
     bool allPaused_ = false;
     Uint64 quietSince_ = 0;
