@@ -446,6 +446,33 @@ TEST(DeferredAudioTest, WhatPlaysBeforeTheDeviceOpensStartsWhenItDoes) {
     Audio::Shutdown();
 }
 
+// A device that took over a second to open does not play the taps of that second all at once;
+// what loops (the music) still starts.
+TEST(DeferredAudioTest, OneShotsAskedForLongBeforeTheDeviceOpenedAreDropped) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::LogCapture log;
+    Audio::Init(engine::AudioMode::Deferred);
+    AudioPlayer bgm, se;
+    bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
+    bgm.SetLoop(true);
+    bgm.Play();
+    se.PlayOneShot(Tone("tone", 0.3, 44100, 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    AudioPlayer late;
+    late.PlayOneShot(Tone("tone", 0.3, 44100, 2));
+    Audio::StartOpening();
+    Audio::WaitForDevice();
+    Audio::Update(0.01);
+    EXPECT_FALSE(se.isPlaying());
+    EXPECT_TRUE(late.isPlaying());
+    EXPECT_TRUE(bgm.isPlaying());
+    EXPECT_EQ(Mixer().Playing(-1), 1);
+    EXPECT_TRUE(log.Contains("1 sound(s) asked for over 1000 ms before the device opened were not played"));
+    bgm.Stop();
+    late.Stop();
+    Audio::Shutdown();
+}
+
 // No device after all: the silent output takes the waiting sounds over, with one line.
 TEST(DeferredAudioTest, WithoutADeviceTheSoundsGoOnSilently) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
