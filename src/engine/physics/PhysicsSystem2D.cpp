@@ -664,7 +664,7 @@ void PhysicsSystem2D::Deliver(const PendingReport& r, bool sideA) {
     std::vector<std::pair<Ref<Component>, ContactListener2D*>> receivers;
     auto collect = [&](GameObject* g) {
         for (const auto& comp : g->components()) {
-            if (auto* l = dynamic_cast<ContactListener2D*>(comp.get()); l && !comp->IsDestroying())
+            if (auto* l = detail::CastComponent<ContactListener2D>(comp.get()); l && !comp->IsDestroying())
                 receivers.emplace_back(comp.get(), l);
         }
     };
