@@ -47,7 +47,9 @@ ScriptedPlayResult PlayScripted(const ScriptedPlaySettings& settings,
     const bool keep = engine::Prefs::Open(dir);
     engine::Audio::Init(engine::AudioMode::Silent);
     VellUtils::MyRandom::SetSeed(settings.seed);
+    // As the executable runs: undrawn is headless, where no picture is ever taken.
     if (settings.drawn) engine::RenderSystem::Get().UseRecorder(1080, 1920, false);
+    else engine::RenderSystem::Get().SetUnwatched(true);
     RegisterGameContent();
     engine::SceneManager::LoadScene(kGameScene);
     auto* player = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
