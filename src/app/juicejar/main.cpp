@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
+#include "engine/core/StartTimeline.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
@@ -26,6 +27,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    engine::StartTimeline::Begin();
     std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.error.empty()) {
@@ -49,7 +51,9 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty() && !engine::Prefs::Open(opt.dataDir)) {
         engine::Log::Warning("juicejar: saved data cannot be kept in " + opt.dataDir + "; this run keeps it in memory");
     }
+    engine::StartTimeline::Mark("prefs");
     engine::Audio::Init(opt.headless ? engine::AudioMode::Silent : engine::AudioMode::Auto);
+    engine::StartTimeline::Mark("audio");
 
     engine::Engine& eng = engine::Engine::Get();
     // Made before the first frame so no system joins in the middle of one.

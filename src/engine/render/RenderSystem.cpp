@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartTimeline.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Screen.h"
@@ -28,6 +29,7 @@ bool RenderSystem::OpenWindow(const WindowOptions& options) {
         window_.reset();
         return false;
     }
+    StartTimeline::Mark("renderer");
     NoteFirstSize();
     invalid_ = true;
     // Exposure, resizing and focus changes can leave the window without its picture.
@@ -203,8 +205,10 @@ void RenderSystem::RenderFrame(bool present) {
         }
     }
     if (present) {
+        StartTimeline::Mark("draw");
         backend_->Present();
         ++framesPresented_;
+        StartTimeline::Presented();
     }
 }
 

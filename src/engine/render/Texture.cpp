@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StartTimeline.h"
 #include "engine/math/Math.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -71,6 +72,7 @@ static SDL_Surface* DecodeFile(const std::string& file) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     SDL_Surface* rgba = loaded ? ToRgba(loaded) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
+    StartTimeline::Mark("decode", true);
     return rgba;
 }
 

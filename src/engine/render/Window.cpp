@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
+#include "engine/core/StartTimeline.h"
 
 namespace engine {
 
@@ -20,10 +21,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
     }
+    StartTimeline::Mark("setup");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Window: no video: ") + SDL_GetError());
         return nullptr;
     }
+    StartTimeline::Mark("video");
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
@@ -46,6 +49,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    StartTimeline::Mark("window");
     // Keeps the portrait board usable when the user drags the window small.
     SDL_SetWindowMinimumSize(win, 180, 320);
     auto window = std::unique_ptr<Window>(new Window());
