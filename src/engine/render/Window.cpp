@@ -40,6 +40,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     // SDL would otherwise open a hidden GL window to decide whether to draw the window's surface
     // through GL, which loads the whole GL driver this path avoids.
     if (!gl) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // The 2D renderer draws in order and never tests depth or stencil; SDL would otherwise ask
+    // for a 16-bit depth buffer the size of the window.
+    if (gl) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    }
     const int x = o.x && o.y ? *o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = o.x && o.y ? *o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     SDL_Window* win = SDL_CreateWindow(title.c_str(), x, y, w, h, flags | gl);
