@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryPolicy.h"
 #include "engine/core/Product.h"
 #include "engine/core/StartTimeline.h"
 #include "engine/input/InputSystem.h"
@@ -28,6 +29,7 @@
 
 int main(int argc, char** argv) {
     engine::StartTimeline::Begin();
+    engine::ApplyMemoryPolicy();
     std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.error.empty()) {
