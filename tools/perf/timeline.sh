@@ -61,7 +61,7 @@ awk -F'\t' '
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
   END {
     printf "%-10s %14s %10s %14s %10s\n", "step ends", "GL since exec", "GL step", "sw since exec", "sw step"
-    # In the order the steps end on GL (decodes and uploads run beside the scene's building).
+    # In the order the steps end on GL (decodes and uploads run beside the building of the scene).
     for (i = 1; i <= steps; i++) at[i] = median("gl" SUBSEP order[i])
     for (i = 2; i <= steps; i++) for (j = i; j > 1 && at[j - 1] > at[j]; j--) {
       x = at[j]; at[j] = at[j - 1]; at[j - 1] = x; x = order[j]; order[j] = order[j - 1]; order[j - 1] = x }
