@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Where the time from exec to the first picture goes, on the GL renderer (software OpenGL) and on
 # SDL's own software renderer, under one private Xvfb (1080x1920) with a PulseAudio null sink when
-# pulseaudio is installed. Each run starts the game on a fresh data folder for a few frames and
+# pulseaudio is installed and a session bus. Each run starts the game on a fresh data folder for a few frames and
 # reads its "Start:" log line (engine/core/StartTimeline): the steps in ms since main, main's
 # wall-clock time giving exec -> main. Prints the median of each step since exec, and the step's
 # own share, after one discarded warm-up round.
@@ -30,6 +30,13 @@ if command -v pulseaudio >/dev/null; then
   PIDS+=($!)
   for _ in $(seq 100); do [ -S "$W/run/pulse.sock" ] && break; sleep 0.05; done
   export PULSE_SERVER=unix:$W/run/pulse.sock
+fi
+
+# A desktop session has a session bus; without one SDL's video start forks a bus launcher.
+if command -v dbus-daemon >/dev/null; then
+  DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$W/dbus.pid" | head -1)
+  export DBUS_SESSION_BUS_ADDRESS
+  PIDS+=($(cat "$W/dbus.pid"))
 fi
 
 RAW=$W/raw.tsv
