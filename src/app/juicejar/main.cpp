@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     }
     iconArt.clear();
     if (!windowed && !opt.headless) engine::Log::Warning("juicejar: no window, running offscreen");
+    // No picture will ever be taken: what only drawing would show need not be kept.
+    if (!windowed && opt.screenshot.empty()) render.SetUnwatched(true);
     engine::Ref<content::AutoPlayer> player;
     // After the screen exists: the scene fits itself to it when it is made.
     if (opt.demo) {

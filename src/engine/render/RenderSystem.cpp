@@ -17,11 +17,18 @@ namespace engine {
 RenderSystem::~RenderSystem() {
     backend_.reset();  // before the window its renderer draws into
     window_.reset();
+    motionWatched_ = true;
+}
+
+void RenderSystem::SetUnwatched(bool value) {
+    unwatched_ = value;
+    NoteWatchers();
 }
 
 bool RenderSystem::OpenWindow(const WindowOptions& options) {
     backend_.reset();
     window_.reset();
+    NoteWatchers();
     window_ = Window::Open(options);
     if (!window_) return false;
     backend_ = SdlBackend::ForWindow(window_->sdl(), options.vsync);
@@ -31,6 +38,7 @@ bool RenderSystem::OpenWindow(const WindowOptions& options) {
     }
     StartTimeline::Mark("renderer");
     NoteFirstSize();
+    NoteWatchers();
     invalid_ = true;
     // Exposure, resizing and focus changes can leave the window without its picture.
     window_->AddEventListener([this](const SDL_Event& e) {
@@ -47,6 +55,7 @@ bool RenderSystem::UseOffscreen(int width, int height) {
     backend_ = std::move(b);
     window_.reset();
     NoteFirstSize();
+    NoteWatchers();
     invalid_ = true;
     return true;
 }
@@ -57,6 +66,7 @@ RecordingBackend& RenderSystem::UseRecorder(int width, int height, bool keepDraw
     backend_ = std::move(b);
     window_.reset();
     NoteFirstSize();
+    NoteWatchers();
     invalid_ = true;
     return ref;
 }
@@ -64,6 +74,7 @@ RecordingBackend& RenderSystem::UseRecorder(int width, int height, bool keepDraw
 void RenderSystem::ReleaseBackend() {
     backend_.reset();
     window_.reset();
+    NoteWatchers();
 }
 
 void RenderSystem::Register(IRenderable* r) {
