@@ -1,6 +1,7 @@
 # The Debian package, made by CPack from the install rules (`cpack --preset package`, or
 # scripts/jj.sh package). Depends is computed by dpkg-shlibdeps from the libraries the programs
-# link, so it follows whatever the build linked.
+# link, so it follows whatever the build linked, plus those they open at run time, listed in
+# packaging/debian/runtime-libraries.
 set(JJ_PACKAGE_MAINTAINER "The Juice Jar developers <packages@juicejar.example>" CACHE STRING
     "Maintainer field of the Debian package")
 
@@ -17,48 +18,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${JJ_WEB_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Libraries the programs load at run time instead of linking them, so dpkg-shlibdeps cannot see
-# them: packaging/linux/runtime-libraries.txt names one a line. Each adds the package holding it
-# here, with the version its shlibs file asks for; CPack appends what dpkg-shlibdeps finds.
-file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/linux/runtime-libraries.txt jj_runtime_libraries REGEX "^[^#]")
-set(jj_runtime_depends)
-foreach(soname IN LISTS jj_runtime_libraries)
-  unset(jj_lib)
-  find_library(jj_lib NAMES ${soname} NO_CACHE)
-  set(owner)
-  if(jj_lib)
-    file(REAL_PATH ${jj_lib} real)
-    # With merged /usr dpkg knows a library by one of its two paths.
-    foreach(path IN ITEMS ${real} ${jj_lib})
-      execute_process(COMMAND dpkg -S ${path} OUTPUT_VARIABLE owner RESULT_VARIABLE rc ERROR_QUIET)
-      if(rc EQUAL 0)
-        break()
-      endif()
-      set(owner)
-    endforeach()
-  endif()
-  if(NOT owner)
-    message(WARNING "No Debian package holds ${soname}, which the programs load at run time: the package will not depend on it")
-    continue()
-  endif()
-  # "libsdl2-mixer-2.0-0:amd64: /usr/lib/x86_64-linux-gnu/libSDL2_mixer-2.0.so.0..."
-  string(REGEX REPLACE ": .*" "" owner "${owner}")
-  string(REGEX REPLACE ":.*" "" dep "${owner}")
-  # A shlibs line "libSDL2_mixer-2.0 0 libsdl2-mixer-2.0-0 (>= 2.6.2+dfsg)" for libSDL2_mixer-2.0.so.0.
-  string(REGEX REPLACE "^(.*)\\.so\\.([^.]*).*$" "\\1 \\2 " key "${soname}")
-  execute_process(COMMAND dpkg-query --control-show ${owner} shlibs OUTPUT_VARIABLE shlibs ERROR_QUIET)
-  string(REPLACE "\n" ";" shlibs "${shlibs}")
-  foreach(line IN LISTS shlibs)
-    string(FIND "${line}" "${key}" at)
-    if(at EQUAL 0)
-      string(LENGTH "${key}" n)
-      string(SUBSTRING "${line}" ${n} -1 dep)
-      break()
-    endif()
-  endforeach()
-  list(APPEND jj_runtime_depends "${dep}")
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/debian/runtime-libraries jj_runtime_libraries REGEX "^[^#]")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS)
+foreach(line IN LISTS jj_runtime_libraries)
+  string(FIND "${line}" " " space)
+  math(EXPR space "${space} + 1")
+  string(SUBSTRING "${line}" ${space} -1 dep)
+  string(STRIP "${dep}" dep)
+  list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "${dep}")
 endforeach()
-list(JOIN jj_runtime_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Control files as dpkg-deb wants them (0644), not as they happened to be written.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
