@@ -19,10 +19,13 @@ math(EXPR jj_atlas_colours "256 - ${JJ_ATLAS_RING_COLOURS}")
 add_library(jj_atlaspack STATIC tools/atlas/AtlasPacker.cpp tools/atlas/Palette.cpp)
 target_include_directories(jj_atlaspack PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(jj_atlaspack PUBLIC ZLIB::ZLIB)
+# The packer and the palette step run on every build of every preset: optimised even in debug ones.
+target_compile_options(jj_atlaspack PRIVATE -O2)
 
 add_executable(juicejar-atlas tools/atlas/main.cpp)
 target_link_libraries(juicejar-atlas PRIVATE jj_atlaspack SDL2_image::SDL2_image SDL2::SDL2
   nlohmann_json::nlohmann_json)
+target_compile_options(juicejar-atlas PRIVATE -O2)
 set_target_properties(juicejar-atlas PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 set(JJ_ART_SRC ${CMAKE_SOURCE_DIR}/assets/art/src)
@@ -68,7 +71,7 @@ foreach(folder IN LISTS jj_art_folders)
   add_custom_command(
     OUTPUT ${JJ_ATLAS_OUT}/${atlas}.png ${JJ_ATLAS_OUT}/${atlas}.atlas.json ${master}
     COMMAND juicejar-atlas --name ${atlas} ${settings_arg} --meta-dir ${folder} --out ${JJ_ATLAS_MASTER} ${pngs}
-    COMMAND ${JJ_PNGQUANT} --speed 1 --strip --force --output ${quantised} ${jj_atlas_colours} -- ${master}
+    COMMAND ${JJ_PNGQUANT} --speed 3 --strip --force --output ${quantised} ${jj_atlas_colours} -- ${master}
     COMMAND juicejar-atlas --repalette --master ${master} --quantised ${quantised}
             --ring-colours ${JJ_ATLAS_RING_COLOURS} --output ${JJ_ATLAS_OUT}/${atlas}.png
     COMMAND ${CMAKE_COMMAND} -E copy ${JJ_ATLAS_MASTER}/${atlas}.atlas.json ${JJ_ATLAS_OUT}/${atlas}.atlas.json
