@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     std::vector<fs::path> inputs;
     bool repalette = false;
     fs::path masterPath, quantisedPath, output;
-    int ringColours = 16;
+    int ringColours = 32;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
