@@ -22,6 +22,7 @@
 #include "platform/TapSDKCtrl.h"
 #include "platform/YSDKLoom.h"
 #include "ui/framework/UIPopAnimate.h"
+#include "ui/screens/LoadingKeyboard.h"
 #include "ui/screens/UILoading.h"
 #include "ui/screens/UILoadingDot.h"
 #include "ui/widgets/LangText.h"
@@ -184,6 +185,7 @@ void BuildLoadingScene(Scene&) {
     // Built inactive so that UILoading wakes with every field set.
     screen->gameObject()->SetActive(false);
     auto* ui = screen->gameObject()->AddComponent<UILoading>();
+    screen->gameObject()->AddComponent<LoadingKeyboard>();
 
     Image* title = Picture("imgTitle", screen, {0, 430}, {860, 600}, AtlasSprite("Loading", "title"), false,
                            Color(1, 1, 1, 0));

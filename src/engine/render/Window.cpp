@@ -6,6 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
 
+// Last: Xlib's macros (None, Bool, ...) would rename names in the headers above.
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && __has_include(<X11/Xlib.h>)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#define JJ_WINDOW_X11 1
+#endif
+
 namespace engine {
 
 bool Window::SoftwareRendering() {
@@ -50,6 +58,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     SDL_SetWindowMinimumSize(win, 180, 320);
     auto window = std::unique_ptr<Window>(new Window());
     window->window_ = win;
+    if (o.fullscreen && window->Unmanaged()) {
+        // SDL's request went nowhere; back to the windowed size and place first, so that leaving
+        // fullscreen later goes there.
+        SDL_SetWindowFullscreen(win, 0);
+        SDL_SetWindowSize(win, w, h);
+        SDL_SetWindowPosition(win, x, y);
+        window->SetFullscreen(true);
+    }
     return window;
 }
 
@@ -81,10 +97,53 @@ float Window::pixelScale() const {
 }
 
 bool Window::fullscreen() const {
-    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return coversScreen_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+bool Window::Unmanaged() const {
+#ifdef JJ_WINDOW_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* d = info.info.x11.display;
+    // An EWMH window manager (every one that knows fullscreen) names its check window here.
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int rc = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                                      &after, &data);
+    if (data) XFree(data);
+    return rc != Success || items == 0;
+#else
+    return false;
+#endif
 }
 
 void Window::SetFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (coversScreen_ || (on && Unmanaged())) {
+        if (on) {
+            SDL_Rect screen{};
+            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0) {
+                Log::Warning(std::string("Window: fullscreen switch failed: ") + SDL_GetError());
+                return;
+            }
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+        coversScreen_ = on;
+        return;
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Window: fullscreen switch failed: ") + SDL_GetError());
     }

@@ -42,6 +42,10 @@ public:
     float pixelScale() const;
 
     bool fullscreen() const;
+    // Fullscreen is the window manager's to do. Without one (a bare X server: a kiosk, a test
+    // display) nobody would act on SDL's request while SDL takes the window for screen-sized, so
+    // the picture would be laid out for a size the window does not have; there the window covers
+    // the screen by itself (borderless, at the display's bounds) and goes back to its old place.
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
     void SetSize(int width, int height);
@@ -58,7 +62,11 @@ public:
 
 private:
     Window() = default;
+    // No window manager on this display: fullscreen is done by hand (see SetFullscreen).
+    bool Unmanaged() const;
     SDL_Window* window_ = nullptr;
+    bool coversScreen_ = false;  // fullscreen done by hand
+    SDL_Rect windowed_{};        // where the window was before it covered the screen
     bool quit_ = false;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListener_ = 1;

@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "platform/TapSDKCtrl.h"
 #include "platform/YSDKApi.h"
+#include "ui/screens/LoadingKeyboard.h"
 #include "ui/screens/UILoading.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
@@ -192,6 +193,48 @@ TEST_F(ScreenEndToEndTest, StartsOnTheLoadingScreenPassesLevelOneAndReachesLevel
     ASSERT_EQ(GameCtrl::I().GetTaskCount(), 1);
     EXPECT_EQ(GameCtrl::I().GetTaskInfoByIndex(0), S_TaskInfo(2, 14, 0));
     Shot("e2e_4_level_two.png");
+}
+
+// A player with only a keyboard: Enter agrees to the consent, Enter again signs in, and the game
+// scene follows. A held key repeating and Alt+Enter (the window's fullscreen switch) press nothing.
+TEST_F(ScreenEndToEndTest, EnterAloneGetsFromTheConsentIntoTheGame) {
+    RunFor(0.8);
+    UILoading* loading = Find<UILoading>();
+    ASSERT_NE(loading, nullptr);
+    auto key = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(RenderSystem::Get().window()->sdl());
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    ASSERT_TRUE(loading->loaderPopTips->activeInHierarchy());
+    key(SDLK_RETURN, KMOD_LALT);
+    key(SDLK_RETURN, KMOD_NONE, true);
+    key(SDLK_ESCAPE);
+    RunFor(0.3);
+    EXPECT_TRUE(loading->loaderPopTips->activeInHierarchy());
+    EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_EQ(Prefs::GetInt(UILoading::kAgreeKey), 0);
+
+    key(SDLK_RETURN);
+    RunFor(0.6);
+    EXPECT_EQ(Prefs::GetInt(UILoading::kAgreeKey), 1);
+    ASSERT_FALSE(loading->loaderPopTips->activeSelf());
+    EXPECT_EQ(loading->gameObject()->GetComponent<LoadingKeyboard>()->MainButton()->name(), "btnSingin");
+
+    key(SDLK_KP_ENTER);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!loading->Loading->activeInHierarchy() && std::chrono::steady_clock::now() < until) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(loading->Loading->activeInHierarchy()) << "Enter did not sign in";
+    for (int i = 0; i < 400 && SceneManager::GetActiveScene().name() != content::kGameScene; ++i) Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), content::kGameScene);
 }
 
 }  // namespace
