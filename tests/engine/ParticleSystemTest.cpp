@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -267,6 +272,68 @@ TEST_F(ParticleTest, ColourAndSizeOverLifetimeReachTheDraws) {
         maxX = std::max(maxX, p.position.x);
     }
     EXPECT_NEAR(maxX - minX, 200.f * (1 - life), 0.5f);
+}
+
+// With nothing watching (a headless run) only the particles' ages are kept: the counts, the stop
+// and the random numbers go exactly as when every step is drawn, and a backend that comes later
+// draws none of the particles whose motion was left out.
+TEST_F(ParticleTest, UnwatchedSystemsAgeAsWatchedOnesAndDrawNothingUnplaced) {
+    auto run = [&](bool watched) {
+        ResetProcessState();
+        if (watched) RenderSystem::Get().UseRecorder(1080, 1920);
+        RenderSystem::Get().SetUnwatched(!watched);
+        EXPECT_EQ(RenderSystem::MotionWatched(), watched);
+        ParticleSystem* ps = MakeSystem("fx");
+        auto* listener = ps->gameObject()->AddComponent<StopListener>();
+        ps->main.stopAction = ParticleSystemStopAction::Callback;
+        ps->useAutoRandomSeed = false;
+        ps->randomSeed = 99;
+        ps->main.loop = false;
+        ps->main.duration = 0.6f;
+        ps->main.startLifetime = MinMaxCurve::TwoConstants(0.2f, 0.9f);
+        ps->main.startSpeed = MinMaxCurve::TwoConstants(1.f, 3.f);
+        ps->emission.rateOverTime = 40.f;
+        ps->shape.shapeType = ParticleSystemShapeType::Cone;
+        ps->Play();
+        std::vector<int> counts;
+        std::vector<float> lifetimes;
+        int stoppedAt = -1;
+        for (int frame = 0; frame < 120; ++frame) {
+            Frames(1);
+            counts.push_back(ps->particleCount());
+            for (const auto& p : ps->particles()) {
+                if (p.age < 1.5f / 60) lifetimes.push_back(p.lifetime);
+            }
+            if (stoppedAt < 0 && listener->stops > 0) stoppedAt = frame;
+        }
+        EXPECT_EQ(listener->stops, 1);
+        if (!watched) {
+            // A backend arriving mid-flight: what was never placed is not drawn.
+            ps->Play();
+            Frames(3);
+            EXPECT_GT(ps->particleCount(), 0);
+            RenderSystem::Get().UseRecorder(1080, 1920);
+            EXPECT_TRUE(RenderSystem::MotionWatched());
+            auto* camGo = GameObject::Create("cam");
+            camGo->tag = "MainCamera";
+            camGo->transform()->SetPosition({0, 0, -10});
+            camGo->AddComponent<Camera>()->orthographicSize = 9.6f;
+            Frames(6);
+            const auto placed = std::count_if(ps->particles().begin(), ps->particles().end(),
+                                              [](const ParticleSystem::Particle& p) { return p.placed; });
+            EXPECT_GT(placed, 0);
+            EXPECT_LT(placed, ps->particleCount());
+            EXPECT_EQ(RenderSystem::Get().lastFrame().quads, placed);
+        }
+        return std::make_tuple(counts, lifetimes, stoppedAt);
+    };
+    const auto watched = run(true);
+    const auto unwatched = run(false);
+    EXPECT_EQ(std::get<0>(watched), std::get<0>(unwatched));
+    EXPECT_EQ(std::get<1>(watched), std::get<1>(unwatched));
+    EXPECT_EQ(std::get<2>(watched), std::get<2>(unwatched));
+    EXPECT_GT(std::get<2>(watched), 30);
+    EXPECT_GT(std::get<1>(watched).size(), 10u);
 }
 
 }  // namespace

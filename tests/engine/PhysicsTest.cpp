@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <box2d/box2d.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -68,6 +70,24 @@ protected:
     }
     PhysicsSystem2D& Sys() { return E().System<PhysicsSystem2D>(); }
 };
+
+// Box2D's own phase timings are not taken (nothing reads them; the clock reads cost a
+// twentieth of a headless frame): a step with falling bodies and time-of-impact searches
+// leaves its profile at zero, and the bodies land as ever.
+TEST_F(PhysicsTest, StepsLeaveBoxProfileUntimed) {
+    Floor("floor", 0);
+    GameObject* ball = Ball("ball", {0, 3});
+    ball->GetComponent<Rigidbody2D>()->SetVelocity({0, -30});
+    // A pile, so a step lasts well over the clock's microsecond.
+    for (int i = 0; i < 60; ++i) Ball("pile" + std::to_string(i), {(i % 12) * 1.1f - 6, 2.f + (i / 12) * 1.1f});
+    Frames(60, kStep);
+    const b2Profile& p = Sys().world().GetProfile();
+    EXPECT_EQ(p.step, 0.f);
+    EXPECT_EQ(p.solveTOI, 0.f);
+    EXPECT_EQ(p.collide, 0.f);
+    EXPECT_LT(Pos(ball).y, 3.f);
+    EXPECT_GT(Pos(ball).y, 0.4f);
+}
 
 // ---------------------------------------------------------------- the simulation switch
 

@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
         app::RememberWindow(*render.window());
     }
     if (!windowed && !opt.headless) engine::Log::Warning("juicejar: no window, running offscreen");
+    // No picture will ever be taken: what only drawing would show need not be kept.
+    if (!windowed && opt.screenshot.empty()) render.SetUnwatched(true);
     engine::Ref<content::AutoPlayer> player;
     // After the screen exists: the scene fits itself to it when it is made.
     if (opt.demo) {

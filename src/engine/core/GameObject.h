@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -59,16 +60,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) return t;
+            if (auto* t = detail::CastComponent<T>(c.get()); t && !t->IsDestroying()) return t;
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) out.push_back(t);
-        }
+        AppendComponents(out);
         return out;
     }
     // Self first, then children depth-first in sibling order.
@@ -119,9 +118,15 @@ private:
     void Attach(std::unique_ptr<Component> c, UpdateMask mask);
     void SwapTransform(std::unique_ptr<Transform> t);
     template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_) {
+            if (auto* t = detail::CastComponent<T>(c.get()); t && !t->IsDestroying()) out.push_back(t);
+        }
+    }
+    template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        AppendComponents(out);
         for (Transform* child : transform_->children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
     // Recomputes activeInHierarchy below a change and runs the enable/disable calls.

@@ -664,7 +664,7 @@ void PhysicsSystem2D::Deliver(const PendingReport& r, bool sideA) {
     std::vector<std::pair<Ref<Component>, ContactListener2D*>> receivers;
     auto collect = [&](GameObject* g) {
         for (const auto& comp : g->components()) {
-            if (auto* l = dynamic_cast<ContactListener2D*>(comp.get()); l && !comp->IsDestroying())
+            if (auto* l = detail::CastComponent<ContactListener2D>(comp.get()); l && !comp->IsDestroying())
                 receivers.emplace_back(comp.get(), l);
         }
     };
@@ -764,3 +764,13 @@ std::vector<Collider2D*> PhysicsSystem2D::OverlapCircleAll(Vector2 center, float
 }
 
 }  // namespace engine
+
+#ifndef __EMSCRIPTEN__
+// Box2D times the phases of every step for its profile (b2World::GetProfile), which nothing here
+// reads: two clock reads per time-of-impact search alone were a twentieth of a headless frame.
+// These definitions take the place of the shared library's own (its calls go through the PLT), so
+// the profile reads zero. The browser build links Box2D statically and keeps its clock.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.f; }
+#endif

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -190,6 +191,9 @@ void ParticleSystem::SpawnOne() {
     if (static_cast<int>(particles_.size()) >= std::max(main.maxParticles, 0)) return;
     if (particles_.capacity() == 0) particles_.reserve(static_cast<std::size_t>(std::min(main.maxParticles, 256)));
     const float nt = main.duration > 0 ? Clamp01(time_ / main.duration) : 0.f;
+    // Unwatched, only the lifetime matters (it decides when the system stops), but every random
+    // number is drawn as usual so the lifetimes are the same ones.
+    const bool watched = RenderSystem::MotionWatched();
     Vector3 pos{0, 0, 0};
     Vector3 dir{0, 1, 0};
     if (shape.enabled) {
@@ -198,11 +202,12 @@ void ParticleSystem::SpawnOne() {
         switch (shape.shapeType) {
             case ParticleSystemShapeType::Cone: {
                 const float a = (90.f + (Random01() * 2 - 1) * shape.angle) * kDeg2Rad + rot;
-                dir = {std::cos(a), std::sin(a), 0};
                 // From anywhere across the cone's mouth, or only near its rim with a thin shell.
                 float s = Random01();
                 s = 1 - s * thick;
                 if (Random01() < 0.5f) s = -s;
+                if (!watched) break;
+                dir = {std::cos(a), std::sin(a), 0};
                 const float along = s * shape.radius;
                 pos = {std::cos(rot) * along, std::sin(rot) * along, 0};
                 break;
@@ -211,12 +216,14 @@ void ParticleSystem::SpawnOne() {
                 const float a = Random01() * std::clamp(shape.arc, 0.f, 360.f) * kDeg2Rad + rot;
                 const float inner = (1 - thick) * (1 - thick);
                 const float r = shape.radius * std::sqrt(inner + (1 - inner) * Random01());
+                if (!watched) break;
                 dir = {std::cos(a), std::sin(a), 0};
                 pos = dir * r;
                 break;
             }
             case ParticleSystemShapeType::Point: {
                 const float a = Random01() * 2 * 3.14159265f;
+                if (!watched) break;
                 dir = {std::cos(a), std::sin(a), 0};
                 break;
             }
@@ -225,6 +232,12 @@ void ParticleSystem::SpawnOne() {
     Particle p;
     p.lifetime = main.startLifetime.Evaluate(nt, Random01());
     if (!(p.lifetime > 0)) return;
+    if (!watched) {
+        for (int i = 0; i < 8; ++i) Random01();  // speed, size, rotation, two for the colour, three picks
+        p.placed = false;
+        particles_.push_back(p);
+        return;
+    }
     const float speed = main.startSpeed.Evaluate(nt, Random01());
     p.startSize = main.startSize.Evaluate(nt, Random01());
     p.rotation = main.startRotation.Evaluate(nt, Random01());
@@ -273,7 +286,19 @@ void ParticleSystem::Step(float dt) {
         FinishIfDone();
         return;
     }
-    if (!particles_.empty()) {
+    if (!particles_.empty() && !RenderSystem::MotionWatched()) {
+        // Ageing alone decides when the system stops.
+        std::size_t w = 0;
+        for (std::size_t i = 0; i < particles_.size(); ++i) {
+            Particle& p = particles_[i];
+            p.age += dt;
+            if (p.age >= p.lifetime) continue;
+            p.placed = false;
+            if (w != i) particles_[w] = p;
+            ++w;
+        }
+        particles_.resize(w);
+    } else if (!particles_.empty()) {
         Vector3 g{0, -kGravity, 0};
         if (main.simulationSpace == ParticleSystemSimulationSpace::Local && transform()) {
             g = Vector3(transform()->worldToLocalMatrix() * Vector4(g, 0.f));
@@ -291,7 +316,8 @@ void ParticleSystem::Step(float dt) {
             p.velocity *= keep;
             p.position += p.velocity * dt;
             if (rotationOverLifetime.enabled) p.rotation += rotationOverLifetime.angularVelocity.Evaluate(life, p.angularPick) * dt;
-            particles_[w++] = p;
+            if (w != i) particles_[w] = p;
+            ++w;
         }
         particles_.resize(w);
     }
@@ -356,6 +382,7 @@ void ParticleSystem::Render(RenderContext& ctx) {
     const Color tint = materialColor();
     const BlendMode blend = blendMode();
     for (const Particle& p : particles_) {
+        if (!p.placed) continue;
         const float life = p.age / p.lifetime;
         float size = p.startSize * sizeScale;
         if (sizeOverLifetime.enabled) size *= sizeOverLifetime.size.Evaluate(life, p.sizePick);

@@ -227,6 +227,9 @@ public:
         float sizePick = 0.5f;
         float colorPick = 0.5f;
         Color startColor = Color::White();
+        // False once a step left its motion out (nothing watched): its place is unknown, so it
+        // is not drawn.
+        bool placed = true;
     };
     const std::vector<Particle>& particles() const { return particles_; }
 

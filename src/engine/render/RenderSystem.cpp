@@ -16,11 +16,18 @@ namespace engine {
 RenderSystem::~RenderSystem() {
     backend_.reset();  // before the window its renderer draws into
     window_.reset();
+    motionWatched_ = true;
+}
+
+void RenderSystem::SetUnwatched(bool value) {
+    unwatched_ = value;
+    NoteWatchers();
 }
 
 bool RenderSystem::OpenWindow(const WindowOptions& options) {
     backend_.reset();
     window_.reset();
+    NoteWatchers();
     window_ = Window::Open(options);
     if (!window_) return false;
     backend_ = SdlBackend::ForWindow(window_->sdl(), options.vsync);
@@ -29,6 +36,7 @@ bool RenderSystem::OpenWindow(const WindowOptions& options) {
         return false;
     }
     NoteFirstSize();
+    NoteWatchers();
     invalid_ = true;
     // Exposure, resizing and focus changes can leave the window without its picture.
     window_->AddEventListener([this](const SDL_Event& e) {
@@ -45,6 +53,7 @@ bool RenderSystem::UseOffscreen(int width, int height) {
     backend_ = std::move(b);
     window_.reset();
     NoteFirstSize();
+    NoteWatchers();
     invalid_ = true;
     return true;
 }
@@ -55,6 +64,7 @@ RecordingBackend& RenderSystem::UseRecorder(int width, int height, bool keepDraw
     backend_ = std::move(b);
     window_.reset();
     NoteFirstSize();
+    NoteWatchers();
     invalid_ = true;
     return ref;
 }
@@ -62,6 +72,7 @@ RecordingBackend& RenderSystem::UseRecorder(int width, int height, bool keepDraw
 void RenderSystem::ReleaseBackend() {
     backend_.reset();
     window_.reset();
+    NoteWatchers();
 }
 
 void RenderSystem::Register(IRenderable* r) {

@@ -44,6 +44,12 @@ public:
     void ReleaseBackend();
     RenderBackend* backend() const { return backend_.get(); }
     Window* window() const { return window_.get(); }
+    // Nothing will look at this run's picture (a headless run without a screenshot). Until a
+    // backend comes, renderables may then keep only what decides their lifetime and leave out
+    // what they would only draw.
+    void SetUnwatched(bool value);
+    // Whether motion must be kept as it would be drawn; read every step by every emitter, so cheap.
+    static bool MotionWatched() { return motionWatched_; }
 
     // ---- what is drawn ----
     void Register(IRenderable* renderable);
@@ -94,6 +100,9 @@ public:
     static bool SavePng(SDL_Surface* surface, const std::string& file);
 
 private:
+    void NoteWatchers() { motionWatched_ = !unwatched_ || backend_ != nullptr; }
+    static inline bool motionWatched_ = true;
+    bool unwatched_ = false;
     // Sorts the render queue and has every renderable draw into b.
     void BuildFrame(RenderBackend& b);
     void UploadPreloads();

@@ -6,8 +6,10 @@ namespace engine {
 
 bool CanvasGroup::Apply(const GameObject* obj, State& s) {
     bool ignoreParents = false;
-    for (const CanvasGroup* g : obj->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    // Walked for every control every frame: no list is built.
+    for (const auto& c : obj->components()) {
+        const CanvasGroup* g = detail::CastComponent<CanvasGroup>(c.get());
+        if (!g || g->IsDestroying() || !g->enabled()) continue;
         s.alpha *= g->alpha_;
         s.interactable = s.interactable && g->interactable;
         s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

@@ -1,0 +1,37 @@
+#pragma once
+// One scripted run of the game scene "UIGame" as the benchmarks and tests play it: from a clean
+// process state and an empty save folder, with the random generator seeded, the scripted player
+// moving every `interval` seconds, for `frames` fixed frames of 1/60 s. Every run starts the same
+// way whatever ran before it in the process, so two runs differ only where their settings do.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace content {
+
+class AutoPlayer;
+
+struct ScriptedPlaySettings {
+    std::uint32_t seed = 2026;
+    int frames = 10'000;
+    float interval = 0.5f;
+    // Draws every frame into the null backend (the work of a real frame without a window).
+    bool drawn = false;
+};
+
+struct ScriptedPlayResult {
+    // The player's fingerprint line after the last frame.
+    std::string fingerprint;
+    int taps = 0;
+    // Level passed popups seen.
+    int levelsPassed = 0;
+    // Process CPU time spent in the frames.
+    double cpuSeconds = 0;
+};
+
+// afterFrame, when given, is called after every frame, inside the timed stretch. The process
+// state is reset again at the end.
+ScriptedPlayResult PlayScripted(const ScriptedPlaySettings& settings,
+                                const std::function<void(const AutoPlayer&)>& afterFrame = {});
+
+}  // namespace content
