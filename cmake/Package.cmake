@@ -1,6 +1,7 @@
 # The Debian package, made by CPack from the install rules (`cpack --preset package`, or
 # scripts/jj.sh package). Depends is computed by dpkg-shlibdeps from the libraries the programs
-# link, so it follows whatever the build linked.
+# link, so it follows whatever the build linked, plus those they open at run time, listed in
+# packaging/debian/runtime-libraries.
 set(JJ_PACKAGE_MAINTAINER "The Juice Jar developers <packages@juicejar.example>" CACHE STRING
     "Maintainer field of the Debian package")
 
@@ -17,6 +18,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${JJ_WEB_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/debian/runtime-libraries jj_runtime_libraries REGEX "^[^#]")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS)
+foreach(line IN LISTS jj_runtime_libraries)
+  string(FIND "${line}" " " space)
+  math(EXPR space "${space} + 1")
+  string(SUBSTRING "${line}" ${space} -1 dep)
+  string(STRIP "${dep}" dep)
+  list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "${dep}")
+endforeach()
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Control files as dpkg-deb wants them (0644), not as they happened to be written.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

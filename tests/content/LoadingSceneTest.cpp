@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <unistd.h>
 
 #include "data/Lang.h"
@@ -24,7 +25,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Prefs.h"
+#include "engine/core/Resources.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -162,6 +165,22 @@ protected:
     std::shared_ptr<ScriptedKit::Shared> kit;
     UILoading* ui = nullptr;
 };
+
+// The art a windowed start decodes ahead is exactly the set of atlases the scene loads for its
+// first frame: one left out waits for its decode, one too many is decoded for nothing.
+TEST_F(LoadingSceneTest, TheArtDecodedAheadIsWhatTheFirstFrameLoads) {
+    const auto any = Resources::Resolve("atlas/UI.atlas.json");
+    ASSERT_TRUE(any);
+    std::set<std::string> loaded, warmed(std::begin(content::kLoadingArt), std::end(content::kLoadingArt));
+    for (const auto& entry : fs::directory_iterator(any->parent_path())) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = ".atlas.json";
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+        const std::string path = "atlas/" + file.substr(0, file.size() - suffix.size());
+        if (SpriteAtlas::IsLoaded(path)) loaded.insert(path);
+    }
+    EXPECT_EQ(loaded, warmed);
+}
 
 TEST_F(LoadingSceneTest, StartsWithTheConsentOverTheSignInGroupAndTheBridgeReady) {
     RunFor(0.6);

@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/HttpCurl.h"
 #include "support/TestHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -199,3 +201,55 @@ TEST_F(HttpTest, CancelledAndShutDownRequestsNeverCallBack) {
 }
 
 }  // namespace
+
+// Without libcurl (no such file, or a library that is not curl) each request of every kind is
+// answered once, at the next Pump, with the reason; the reason is logged once, the download's file
+// is never made, and a cancelled request stays silent. With the library back, requests work.
+TEST_F(HttpTest, WithoutLibcurlEachRequestFailsWithTheReason) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"libjj-no-such-curl.so.4", "libjj-no-such-curl.so.4 cannot be loaded"},
+        {"libm.so.6", "libm.so.6 is not a usable libcurl: it has no curl_"},
+    };
+    char tmpl[] = "/tmp/jj_http_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path file = fs::path(tmpl) / "got.bin";
+    for (const Case& c : cases) {
+        engine::curl::UseLibraryForTests(c.file);
+        engine::LogCapture log;
+        Outcome get, download, post, put, cancelled;
+        const engine::HttpHandle handles[] = {
+            Http::Get(server_.Url("/hello"), Record(get)),
+            Http::Download(server_.Url("/hello"), file, Record(download)),
+            Http::PostForm(server_.Url("/echo"), {{"a", "1", "", ""}}, Record(post)),
+            Http::Put(server_.Url("/echo"), "x", "", Record(put)),
+        };
+        auto dropped = Http::Get(server_.Url("/hello"), Record(cancelled));
+        dropped->Cancel();
+        EXPECT_EQ(Http::ActiveCount(), 4u) << c.file;
+        for (const auto& h : handles) EXPECT_FALSE(h->IsDone()) << c.file;
+        Http::Pump();
+        EXPECT_EQ(Http::ActiveCount(), 0u) << c.file;
+        for (const Outcome* o : {&get, &download, &post, &put}) {
+            EXPECT_EQ(o->calls, 1) << c.file;
+            EXPECT_EQ(o->response.result, HttpResult::ConnectionError) << c.file;
+            EXPECT_NE(o->response.error.find(c.reason), std::string::npos) << o->response.error;
+        }
+        EXPECT_EQ(cancelled.calls, 0) << c.file;
+        EXPECT_FALSE(fs::exists(file) || fs::exists(fs::path(file) += ".part")) << c.file;
+        int said = 0;
+        for (const auto& e : log.Entries()) {
+            said += e.level == engine::LogLevel::Error && e.text.find("every network request fails") != std::string::npos;
+        }
+        EXPECT_EQ(said, 1) << c.file;
+        EXPECT_NE(engine::curl::LoadError().find(c.reason), std::string::npos) << engine::curl::LoadError();
+    }
+    engine::curl::UseLibraryForTests(engine::curl::kLibrary);
+    Outcome again;
+    PumpUntilDone(Http::Get(server_.Url("/hello"), Record(again)));
+    EXPECT_EQ(again.response.body, "hello world") << again.response.error;
+    fs::remove_all(tmpl);
+}

@@ -1,8 +1,10 @@
 // A texture from a PNG file holds no pixels until a backend asks, and none after the backend
 // holds its upload; pixels of its own (generated or changed) stay.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 #include <iterator>
@@ -157,3 +159,55 @@ TEST_F(TextureMemoryTest, AFileDamagedBehindItsHeaderDrawsTransparentWithALogLin
 }
 
 }  // namespace
+
+// Every kind of picture decodes to RGBA32 with its colours, whether its pixels are taken over as
+// they come (an RGBA PNG) or converted (RGB, palette, a BMP): from a file, lazily or at once, and
+// from memory.
+TEST_F(TextureMemoryTest, PicturesOfEveryKindDecodeToRgbaWithTheirColours) {
+    const SDL_Color colours[4] = {{250, 10, 10, 255}, {10, 240, 10, 255}, {10, 10, 230, 255}, {200, 200, 20, 255}};
+    struct Case {
+        const char* name;
+        Uint32 format;
+        bool bmp;
+    };
+    const Case cases[] = {
+        {"rgba.png", SDL_PIXELFORMAT_RGBA32, false},
+        {"rgb.png", SDL_PIXELFORMAT_RGB24, false},
+        {"palette.png", SDL_PIXELFORMAT_INDEX8, false},
+        {"rgb.bmp", SDL_PIXELFORMAT_BGR24, true},
+    };
+    const std::string dir = ::testing::TempDir();
+    for (const Case& c : cases) {
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, SDL_BITSPERPIXEL(c.format), c.format);
+        ASSERT_TRUE(src) << c.name;
+        if (c.format == SDL_PIXELFORMAT_INDEX8) SDL_SetPaletteColors(src->format->palette, colours, 0, 4);
+        for (int x = 0; x < 4; ++x) {
+            const SDL_Rect px{x, 0, 1, 1};
+            SDL_FillRect(src, &px,
+                         c.format == SDL_PIXELFORMAT_INDEX8
+                             ? static_cast<Uint32>(x)
+                             : SDL_MapRGBA(src->format, colours[x].r, colours[x].g, colours[x].b, colours[x].a));
+        }
+        const std::string file = dir + "jj-kind-" + c.name;
+        ASSERT_EQ(c.bmp ? SDL_SaveBMP(src, file.c_str()) : IMG_SavePNG(src, file.c_str()), 0) << SDL_GetError();
+        SDL_FreeSurface(src);
+
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::shared_ptr<Texture> loads[] = {Texture::LoadFile(file), Texture::FromMemory(bytes.data(), bytes.size(), c.name)};
+        for (const auto& tex : loads) {
+            ASSERT_TRUE(tex) << c.name;
+            SDL_Surface* s = tex->surface();
+            ASSERT_TRUE(s) << c.name;
+            EXPECT_EQ(s->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32)) << c.name;
+            for (int x = 0; x < 4; ++x) {
+                const SDL_Color got = jjtest::PixelAt(s, x, 0);
+                EXPECT_EQ(got.r, colours[x].r) << c.name << " x " << x;
+                EXPECT_EQ(got.g, colours[x].g) << c.name << " x " << x;
+                EXPECT_EQ(got.b, colours[x].b) << c.name << " x " << x;
+                EXPECT_EQ(got.a, 255) << c.name << " x " << x;
+            }
+        }
+        std::remove(file.c_str());
+    }
+}

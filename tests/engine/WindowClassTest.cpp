@@ -1,5 +1,6 @@
-// The desktop finds a window's launcher entry (and so its icon) by the window's class. Built where
-// the build found Xlib (JJ_TEST_X11).
+// Real X11 windows on the test's display: the class the desktop finds a window's launcher entry
+// (and so its icon) by, and the GL framebuffer the window asks for. Built where the build found
+// Xlib (JJ_TEST_X11).
 #if defined(JJ_TEST_X11)
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Product.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Window.h"
 #include "support/EngineFixture.h"
 
@@ -80,6 +82,38 @@ TEST_F(WindowClassTest, AWindowIsClassedAsTheLauncherEntryAndTheUsersOwnClassWin
 
     setenv("SDL_VIDEO_X11_WMCLASS", "my-own-class", 1);
     EXPECT_EQ(ClassOfWindowFor({.name = "Juice Jar", .desktopId = "org.juicejar.JuiceJar"}).second, "my-own-class");
+}
+
+// The 2D renderer never tests depth or stencil, so the GL window holds neither buffer (with
+// llvmpipe each is one more window-sized block of memory), and it still draws.
+TEST_F(WindowClassTest, AGlWindowHasNoDepthOrStencilBufferAndDraws) {
+    WindowOptions o;
+    o.width = 180;
+    o.height = 320;
+    const std::unique_ptr<engine::Window> w = engine::Window::Open(o);
+    if (!w || !(SDL_GetWindowFlags(w->sdl()) & SDL_WINDOW_OPENGL)) GTEST_SKIP() << "no GL window on this display";
+    const auto backend = SdlBackend::ForWindow(w->sdl(), false);
+    ASSERT_TRUE(backend);
+    SDL_Renderer* r = SDL_GetRenderer(w->sdl());
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(r, &info), 0);
+    if (std::string(info.name) != "opengl") GTEST_SKIP() << "renderer " << info.name << ", not GL";
+    // The bits of the window's own framebuffer, read from the renderer's (compatibility) context.
+    using GetIntegerv = void (*)(unsigned, int*);
+    const auto get = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    ASSERT_TRUE(get);
+    int depth = -1, stencil = -1;
+    get(0x0D56 /* GL_DEPTH_BITS */, &depth);
+    get(0x0D57 /* GL_STENCIL_BITS */, &stencil);
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(stencil, 0);
+
+    SDL_SetRenderDrawColor(r, 30, 200, 60, 255);
+    SDL_RenderClear(r);
+    Uint32 pixel = 0;
+    const SDL_Rect one{90, 160, 1, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0) << SDL_GetError();
+    EXPECT_EQ(pixel, 0xff1ec83cu);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the Debian package: its control fields, Depends against the libraries the programs
-# link, its files, lintian, and both programs run from the package unpacked into a scratch root.
+# link and open at run time, its files, lintian, and both programs run from the package unpacked into a scratch root.
 #   package_test.sh PACKAGE.deb SOURCE_DIR          the package as scripts/jj.sh package makes it
 #   package_test.sh --build BUILD_DIR SOURCE_DIR    first makes one with CPack from that build
 # A package made from a build configured without the package preset has its programs in
@@ -59,6 +59,22 @@ for exe in "$exe_dir"/juicejar "$exe_dir"/orvello; do
             fail "$exe links $lib from $owner, which Depends ($depends) does not name"
     done
 done
+
+# The libraries opened at run time: the game names each, this machine's copy comes from the
+# package listed for it, and Depends names that package.
+while read -r file package _; do
+    case $file in '' | '#'*) continue ;; esac
+    grep -aq "$file" "$exe_dir/juicejar" || fail "juicejar does not open $file; drop it from runtime-libraries"
+    ! objdump -p "$exe_dir/juicejar" | awk '$1 == "NEEDED" { print $2 }' | grep -qxF "$file" ||
+        fail "juicejar links $file, which it should open only at run time"
+    path=$(ldconfig -p | awk -v f="$file" '$1 == f { print $NF; exit }')
+    [ -n "$path" ] || fail "$file (opened at run time) is not found on this machine"
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
+    [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
+    [ "$owner" = "$package" ] || fail "$file comes from $owner here, but runtime-libraries says $package"
+    [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
+        fail "juicejar opens $file from $package, which Depends ($depends) does not name"
+done <"$source_dir/packaging/debian/runtime-libraries"
 
 check_desktop_files "$root/usr" "$source_dir" "$exe_dir"
 play_from_tree "$root" "$exe_dir" "$tmp/run"

@@ -30,7 +30,7 @@ bool OnSomeDisplay(int x, int y) {
 
 // The game's icon: the apple of the fruit atlas, the first fruit a player sees.
 void SetIcon(engine::Window& window) {
-    auto sprite = engine::Sprite::Load("atlas/Fruits/fruit_1");
+    auto sprite = engine::Sprite::Load(std::string(kIconArt[0]) + "/fruit_1");
     SDL_Surface* src = sprite && sprite->texture() ? sprite->texture()->surface() : nullptr;
     if (!src) {
         engine::Log::Warning("juicejar: no icon for the window");

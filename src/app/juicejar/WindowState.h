@@ -17,6 +17,8 @@ struct WindowState {
 };
 
 constexpr const char* kWindowStateKey = "_window_state";
+// The atlas the window's icon is cut from (its first fruit) when the window opens.
+inline constexpr const char* kIconArt[] = {"atlas/Fruits"};
 
 std::string WindowStateToJson(const WindowState& s);
 // Empty (and a log line) for text that is not a kept window state; sizes out of range are

@@ -9,7 +9,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryPolicy.h"
 #include "engine/core/Product.h"
+#include "engine/core/StartTimeline.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
@@ -17,6 +19,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteAtlas.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/demo/DemoScene.h"
 #include "content/screens/LoadingScene.h"
@@ -26,6 +29,8 @@
 #endif
 
 int main(int argc, char** argv) {
+    engine::StartTimeline::Begin();
+    engine::ApplyMemoryPolicy();
     std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.error.empty()) {
@@ -45,11 +50,20 @@ int main(int argc, char** argv) {
     engine::SetProduct({.name = "Juice Jar", .dataFolder = "juicejar", .userAgent = "JuiceJar",
                         .desktopId = "org.juicejar.JuiceJar"});
     engine::Log::Info("Juice Jar " JJ_VERSION);
+    // The first scene's art and the icon's decode on workers from now on, beside the video start
+    // and the window, instead of on the way to the first frame.
+    std::vector<std::shared_ptr<engine::SpriteAtlas>> firstArt, iconArt;
+    if (!opt.headless) {
+        iconArt = engine::SpriteAtlas::Warm(app::kIconArt);
+        if (!opt.demo) firstArt = engine::SpriteAtlas::Warm(content::kLoadingArt);
+    }
     if (opt.seed) VellUtils::MyRandom::SetSeed(*opt.seed);
     if (!opt.dataDir.empty() && !engine::Prefs::Open(opt.dataDir)) {
         engine::Log::Warning("juicejar: saved data cannot be kept in " + opt.dataDir + "; this run keeps it in memory");
     }
+    engine::StartTimeline::Mark("prefs");
     engine::Audio::Init(opt.headless ? engine::AudioMode::Silent : engine::AudioMode::Auto);
+    engine::StartTimeline::Mark("audio");
 
     engine::Engine& eng = engine::Engine::Get();
     // Made before the first frame so no system joins in the middle of one.
@@ -67,7 +81,9 @@ int main(int argc, char** argv) {
     if (windowed) {
         render.window()->AddEventListener([](const SDL_Event& e) { engine::Application::HandleEvent(e); });
         app::RememberWindow(*render.window());
+        for (const auto& atlas : firstArt) render.Preload(atlas->texture());
     }
+    iconArt.clear();
     if (!windowed && !opt.headless) engine::Log::Warning("juicejar: no window, running offscreen");
     // No picture will ever be taken: what only drawing would show need not be kept.
     if (!windowed && opt.screenshot.empty()) render.SetUnwatched(true);
@@ -80,6 +96,7 @@ int main(int argc, char** argv) {
         // The game starts on the loading scene (consent, sign-in), which loads the game scene.
         content::RegisterLoadingContent();
         engine::SceneManager::LoadScene(content::kLoadingScene);
+        firstArt.clear();  // the scene holds what it shows
         if (opt.autoplay) {
             auto* go = engine::GameObject::Create("AutoPlayer");
             engine::DontDestroyOnLoad(go);

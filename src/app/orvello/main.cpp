@@ -10,6 +10,7 @@
 #include "data/URLConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryPolicy.h"
 #include "engine/core/Product.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
@@ -38,6 +39,7 @@ std::string Usage(const std::string& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::ApplyMemoryPolicy();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::ParseCommandLine(args);
     // The game's own options mean nothing here.

@@ -9,6 +9,9 @@
 namespace content {
 
 constexpr const char* kLoadingScene = "UILoading";
+// The atlases the loading scene shows from its first frame: a windowed start decodes them while
+// its window opens (engine::SpriteAtlas::Warm).
+inline constexpr const char* kLoadingArt[] = {"atlas/LoadingBg", "atlas/Loading", "atlas/UI"};
 
 // Registers the loading scene (and, through RegisterGameContent, the game scene it loads).
 void RegisterLoadingContent();

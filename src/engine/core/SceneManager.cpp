@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartTimeline.h"
 
 namespace engine {
 namespace {
@@ -75,6 +76,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> scene) {
     for (GameObject* g : newRoots) {
         if (Ref<GameObject> ref(g); ref) g->RefreshActivation();
     }
+    StartTimeline::Mark("scene");
 }
 
 void Engine::ProcessSceneSwitch() {

@@ -2,7 +2,6 @@
 #ifndef __EMSCRIPTEN__
 #include "engine/platform/Http.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,12 +11,12 @@
 #include <cstring>
 #include <exception>
 #include <map>
-#include <mutex>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/HttpCurl.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +32,9 @@ namespace {
 struct Transfer {
     HttpHandle handle;
     HttpCallback done;
+    const curl::Api* api = nullptr;  // null when no libcurl could be loaded
     CURL* easy = nullptr;
+    std::string startError;  // why the request never started
     curl_slist* headers = nullptr;
     curl_mime* mime = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -53,36 +54,43 @@ struct Transfer {
 
     std::string upload;
     std::size_t uploadPos = 0;
-    bool added = false;  // accepted by the multi handle
-
     ~Transfer() {
         if (out) std::fclose(out);
         if (dirFd >= 0) ::close(dirFd);
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
-        curl_mime_free(mime);
+        if (!api) return;
+        if (easy) api->easy_cleanup(easy);
+        api->slist_free_all(headers);
+        api->mime_free(mime);
     }
 };
 
 void RemovePart(Transfer& t);
 
 struct Client {
+    const curl::Api* api = nullptr;
     CURLM* multi = nullptr;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
+    // Requests that never reached the network; each is answered with its error at the next Pump.
+    std::vector<std::unique_ptr<Transfer>> unstarted;
     std::uint64_t nextId = 1;
 
-    Client() {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
+    // libcurl is opened with the first request, not with the program.
+    const curl::Api* Open() {
+        if (!multi) {
+            api = curl::Load();
+            if (api) multi = api->multi_init();
+            if (api && !multi) Log::Error("Http: libcurl cannot make a transfer queue");
+        }
+        // A test may have swapped the library away since; the queue made earlier stays its own.
+        return multi && curl::Load() ? api : nullptr;
     }
     ~Client() {
         DropAll();
-        curl_multi_cleanup(multi);
+        if (multi) api->multi_cleanup(multi);
     }
     void DropAll() {
         for (auto& [easy, t] : transfers) {
-            curl_multi_remove_handle(multi, easy);
+            api->multi_remove_handle(multi, easy);
             HttpAccess::R(*t->handle).result = HttpResult::Cancelled;
             if (t->out) {
                 std::fclose(t->out);
@@ -91,6 +99,8 @@ struct Client {
             }
         }
         transfers.clear();
+        for (auto& t : unstarted) HttpAccess::R(*t->handle).result = HttpResult::Cancelled;
+        unstarted.clear();
     }
 };
 
@@ -221,55 +231,79 @@ std::unique_ptr<Transfer> Prepare(const std::string& url, HttpCallback done, con
     HttpAccess::R(*t->handle).url = url;
     t->done = std::move(done);
     t->cap = options.maxBodyBytes;
-    t->easy = curl_easy_init();
+    t->api = C().Open();
+    if (!t->api) {
+        t->startError = "no HTTP client: " + curl::LoadError();
+        return t;
+    }
+    const curl::Api& a = *t->api;
+    t->easy = a.easy_init();
+    if (!t->easy) {
+        t->startError = "no HTTP client: libcurl cannot make a request";
+        return t;
+    }
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects < 0 ? 0 : options.maxRedirects));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(options.timeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(options.connectTimeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    a.easy_setopt(e, CURLOPT_URL, url.c_str());
+    a.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    a.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    a.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    a.easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects < 0 ? 0 : options.maxRedirects));
+    a.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    a.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    a.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    a.easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(options.timeoutSeconds));
+    a.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(options.connectTimeoutSeconds));
+    a.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     const std::string agent = CurrentProduct().userAgent + "/" + Application::Version();
-    curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by curl
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    a.easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by curl
+    a.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    a.easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    a.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    a.easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
+    a.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     // No "Expect: 100-continue" round trip before sending a body.
-    t->headers = curl_slist_append(t->headers, "Expect:");
+    t->headers = a.slist_append(t->headers, "Expect:");
     for (const auto& [name, value] : options.headers) {
-        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+        t->headers = a.slist_append(t->headers, (name + ": " + value).c_str());
     }
     return t;
 }
 
+// A request that cannot start is still answered through Pump, like any other failure.
 HttpHandle Start(std::unique_ptr<Transfer> t) {
-    curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->headers);
     HttpHandle handle = t->handle;
     Client& c = C();
-    const CURLMcode code = curl_multi_add_handle(c.multi, t->easy);
-    t->added = code == CURLM_OK;
-    // A request that cannot start is still answered through Pump, like any other failure.
-    if (!t->added) Log::Error(std::string("Http: cannot start request: ") + curl_multi_strerror(code));
-    c.transfers.emplace(t->easy, std::move(t));
+    if (t->easy) {
+        t->api->easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->headers);
+        const CURLMcode code = t->api->multi_add_handle(c.multi, t->easy);
+        if (code == CURLM_OK) {
+            c.transfers.emplace(t->easy, std::move(t));
+            return handle;
+        }
+        t->startError = std::string("cannot start request: ") + t->api->multi_strerror(code);
+        Log::Error("Http: " + t->startError);
+    }
+    c.unstarted.push_back(std::move(t));
     return handle;
 }
 
+// For a request that never started.
+void Refuse(Transfer& t) {
+    HttpResponse& r = HttpAccess::R(*t.handle);
+    r.result = HttpResult::ConnectionError;
+    r.error = t.startError;
+}
+
 void Finish(Transfer& t, CURLcode code) {
+    const curl::Api& a = *t.api;
     HttpResponse& r = HttpAccess::R(*t.handle);
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    a.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = status;
     char* effective = nullptr;
-    if (curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) r.url = effective;
+    if (a.easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) r.url = effective;
     char* type = nullptr;
-    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
+    if (a.easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
     if (t.out) {
         if (std::fclose(t.out) != 0 && code == CURLE_OK) {
             t.fileFailed = true;
@@ -286,7 +320,7 @@ void Finish(Transfer& t, CURLcode code) {
         r.error = t.fileError;
     } else if (code != CURLE_OK) {
         r.result = HttpResult::ConnectionError;
-        r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+        r.error = t.errorBuffer[0] ? t.errorBuffer : a.easy_strerror(code);
     } else if (status >= 400) {
         r.result = HttpResult::ProtocolError;
         r.error = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
@@ -326,13 +360,13 @@ void HttpRequest::Cancel() {
 
 HttpHandle Http::Get(std::string url, HttpCallback done, HttpOptions options) {
     auto t = Prepare(url, std::move(done), options);
-    curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
+    if (t->easy) t->api->easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
     return Start(std::move(t));
 }
 
 HttpHandle Http::Download(std::string url, fs::path file, HttpCallback done, HttpOptions options) {
     auto t = Prepare(url, std::move(done), options);
-    curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
+    if (t->easy) t->api->easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
     t->file = file;
     t->part = file;
     t->part += ".part";
@@ -343,37 +377,49 @@ HttpHandle Http::Download(std::string url, fs::path file, HttpCallback done, Htt
 HttpHandle Http::PostForm(std::string url, std::vector<HttpFormSection> sections, HttpCallback done,
                           HttpOptions options) {
     auto t = Prepare(url, std::move(done), options);
-    t->mime = curl_mime_init(t->easy);
+    if (!t->easy) return Start(std::move(t));
+    const curl::Api& a = *t->api;
+    t->mime = a.mime_init(t->easy);
     for (const HttpFormSection& s : sections) {
-        curl_mimepart* part = curl_mime_addpart(t->mime);
-        curl_mime_name(part, s.name.c_str());
-        curl_mime_data(part, s.data.data(), s.data.size());
-        if (!s.fileName.empty()) curl_mime_filename(part, s.fileName.c_str());
-        if (!s.contentType.empty()) curl_mime_type(part, s.contentType.c_str());
+        curl_mimepart* part = a.mime_addpart(t->mime);
+        a.mime_name(part, s.name.c_str());
+        a.mime_data(part, s.data.data(), s.data.size());
+        if (!s.fileName.empty()) a.mime_filename(part, s.fileName.c_str());
+        if (!s.contentType.empty()) a.mime_type(part, s.contentType.c_str());
     }
-    curl_easy_setopt(t->easy, CURLOPT_MIMEPOST, t->mime);
+    a.easy_setopt(t->easy, CURLOPT_MIMEPOST, t->mime);
     return Start(std::move(t));
 }
 
 HttpHandle Http::Put(std::string url, std::string bytes, std::string contentType, HttpCallback done,
                      HttpOptions options) {
     auto t = Prepare(url, std::move(done), options);
-    if (!contentType.empty()) t->headers = curl_slist_append(t->headers, ("Content-Type: " + contentType).c_str());
+    if (!t->easy) return Start(std::move(t));
+    const curl::Api& a = *t->api;
+    if (!contentType.empty()) t->headers = a.slist_append(t->headers, ("Content-Type: " + contentType).c_str());
     t->upload = std::move(bytes);
-    curl_easy_setopt(t->easy, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(t->easy, CURLOPT_READFUNCTION, ReadUpload);
-    curl_easy_setopt(t->easy, CURLOPT_READDATA, t.get());
-    curl_easy_setopt(t->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(t->upload.size()));
+    a.easy_setopt(t->easy, CURLOPT_UPLOAD, 1L);
+    a.easy_setopt(t->easy, CURLOPT_READFUNCTION, ReadUpload);
+    a.easy_setopt(t->easy, CURLOPT_READDATA, t.get());
+    a.easy_setopt(t->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(t->upload.size()));
     return Start(std::move(t));
 }
 
 void Http::Pump() {
     Client& c = C();
-    if (c.transfers.empty()) return;
+    if (c.transfers.empty() && c.unstarted.empty()) return;
+    std::vector<std::unique_ptr<Transfer>> finished;
+    // Requests that never started are answered now, except the cancelled ones.
+    for (auto& t : c.unstarted) {
+        if (HttpAccess::R(*t->handle).result == HttpResult::Cancelled) continue;
+        Refuse(*t);
+        finished.push_back(std::move(t));
+    }
+    c.unstarted.clear();
     // Requests cancelled since the last frame go first, without callbacks.
     for (auto it = c.transfers.begin(); it != c.transfers.end();) {
         if (HttpAccess::R(*it->second->handle).result == HttpResult::Cancelled) {
-            curl_multi_remove_handle(c.multi, it->first);
+            c.api->multi_remove_handle(c.multi, it->first);
             if (it->second->out) {
                 std::fclose(it->second->out);
                 it->second->out = nullptr;
@@ -384,28 +430,19 @@ void Http::Pump() {
             ++it;
         }
     }
-    int running = 0;
-    curl_multi_perform(c.multi, &running);
-
-    std::vector<std::unique_ptr<Transfer>> finished;
-    for (auto it = c.transfers.begin(); it != c.transfers.end();) {
-        if (it->second->added) {
-            ++it;
-            continue;
+    if (c.multi) {
+        int running = 0;
+        c.api->multi_perform(c.multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = c.api->multi_info_read(c.multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            auto it = c.transfers.find(msg->easy_handle);
+            if (it == c.transfers.end()) continue;
+            Finish(*it->second, msg->data.result);
+            c.api->multi_remove_handle(c.multi, it->first);
+            finished.push_back(std::move(it->second));
+            c.transfers.erase(it);
         }
-        Finish(*it->second, CURLE_FAILED_INIT);
-        finished.push_back(std::move(it->second));
-        it = c.transfers.erase(it);
-    }
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(c.multi, &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        auto it = c.transfers.find(msg->easy_handle);
-        if (it == c.transfers.end()) continue;
-        Finish(*it->second, msg->data.result);
-        curl_multi_remove_handle(c.multi, it->first);
-        finished.push_back(std::move(it->second));
-        c.transfers.erase(it);
     }
     // Callbacks run last, so they may start new requests or shut the client down.
     for (auto& t : finished) {
@@ -421,6 +458,7 @@ void Http::Pump() {
 std::size_t Http::ActiveCount() {
     std::size_t n = 0;
     for (const auto& [easy, t] : C().transfers) n += !t->handle->IsDone();
+    for (const auto& t : C().unstarted) n += !t->handle->IsDone();
     return n;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartTimeline.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -187,6 +188,7 @@ SDL_Texture* SdlBackend::Upload(const Texture& tex) {
         }
     }
     SDL_UpdateTexture(up.texture, nullptr, s->pixels, s->pitch);
+    StartTimeline::Mark("upload", true);
     // The renderer holds the pixels now; a file-backed texture need not.
     tex.ReleasePixels();
     SDL_SetTextureScaleMode(up.texture, tex.filterMode == FilterMode::Point ? SDL_ScaleModeNearest

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartTimeline.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Screen.h"
@@ -35,6 +36,7 @@ bool RenderSystem::OpenWindow(const WindowOptions& options) {
         window_.reset();
         return false;
     }
+    StartTimeline::Mark("renderer");
     NoteFirstSize();
     NoteWatchers();
     invalid_ = true;
@@ -214,8 +216,10 @@ void RenderSystem::RenderFrame(bool present) {
         }
     }
     if (present) {
+        StartTimeline::Mark("draw");
         backend_->Present();
         ++framesPresented_;
+        StartTimeline::Presented();
     }
 }
 

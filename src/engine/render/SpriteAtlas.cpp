@@ -92,6 +92,17 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
     return atlas;
 }
 
+std::vector<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Warm(std::span<const char* const> paths) {
+    std::vector<std::shared_ptr<SpriteAtlas>> held;
+    for (const char* path : paths) {
+        auto atlas = Load(path);
+        if (!atlas) continue;
+        if (atlas->texture_) atlas->texture_->Prefetch();
+        held.push_back(std::move(atlas));
+    }
+    return held;
+}
+
 bool SpriteAtlas::IsLoaded(std::string_view path) {
     auto it = Cache().find(std::string(path));
     return it != Cache().end() && !it->second.expired();

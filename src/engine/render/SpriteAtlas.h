@@ -10,6 +10,7 @@
 // ownership), so a theme's art leaves memory with the last object that shows it, and the
 // renderer drops its upload with the texture.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,10 @@ public:
     // Beside a backend that draws pixels, the image starts decoding on a worker thread at once
     // and is uploaded as soon as it is ready, so the first frame that shows it does not wait.
     static std::shared_ptr<SpriteAtlas> Load(std::string_view path);
+    // Loads the atlases and starts decoding their images on worker threads now, with or without
+    // a backend: a windowed start gets the first scene's art decoded while the video start and
+    // the window take their time. They stay loaded while the returned list is held.
+    static std::vector<std::shared_ptr<SpriteAtlas>> Warm(std::span<const char* const> paths);
     // Whether the atlas at path is loaded now (held by someone).
     static bool IsLoaded(std::string_view path);
     // From a description text; the image is looked up in imageFolder (absolute path).

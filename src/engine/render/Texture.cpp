@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StartTimeline.h"
 #include "engine/math/Math.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -26,6 +27,16 @@ std::uint64_t NextTextureId() {
 SDL_Surface* ToRgba(const SDL_Surface* src) {
     if (!src) return nullptr;
     return SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(src), SDL_PIXELFORMAT_RGBA32, 0);
+}
+
+// A freshly decoded picture as RGBA32, taking it over: an RGBA PNG already is (the common case,
+// so no second picture-sized copy), anything else is converted and the original freed.
+SDL_Surface* AdoptAsRgba(SDL_Surface* loaded) {
+    if (!loaded) return nullptr;
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(loaded)) return loaded;
+    SDL_Surface* rgba = ToRgba(loaded);
+    SDL_FreeSurface(loaded);
+    return rgba;
 }
 
 void EnsureImageInit() {
@@ -68,9 +79,8 @@ Texture::Texture(int width, int height, std::string file, std::string name)
 
 // IMG_Load and the conversion touch nothing shared: safe on a worker thread.
 static SDL_Surface* DecodeFile(const std::string& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    SDL_Surface* rgba = loaded ? ToRgba(loaded) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
+    SDL_Surface* rgba = AdoptAsRgba(IMG_Load(file.c_str()));
+    StartTimeline::Mark("decode", true);
     return rgba;
 }
 
@@ -157,8 +167,7 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
         SDL_FreeSurface(loaded);
         return tooLarge(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h));
     }
-    SDL_Surface* rgba = ToRgba(loaded);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* rgba = AdoptAsRgba(loaded);
     if (!rgba) {
         Log::Warning("Texture: cannot convert " + file + ": " + SDL_GetError());
         return nullptr;
@@ -178,8 +187,7 @@ std::shared_ptr<Texture> Texture::FromMemory(const void* data, std::size_t size,
         Log::Warning("Texture: cannot decode " + name + ": " + IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = ToRgba(loaded);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* rgba = AdoptAsRgba(loaded);
     if (!rgba) {
         Log::Warning("Texture: cannot convert " + name + ": " + SDL_GetError());
         return nullptr;

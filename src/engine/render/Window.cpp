@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
+#include "engine/core/StartTimeline.h"
 
 // Last: Xlib's macros (None, Bool, ...) would rename names in the headers above.
 #include <SDL_syswm.h>
@@ -28,10 +29,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
     }
+    StartTimeline::Mark("setup");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Window: no video: ") + SDL_GetError());
         return nullptr;
     }
+    StartTimeline::Mark("video");
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
@@ -45,6 +48,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     // SDL would otherwise open a hidden GL window to decide whether to draw the window's surface
     // through GL, which loads the whole GL driver this path avoids.
     if (!gl) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // The 2D renderer draws in order and never tests depth or stencil; SDL would otherwise ask
+    // for a 16-bit depth buffer the size of the window.
+    if (gl) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    }
     const int x = o.x && o.y ? *o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = o.x && o.y ? *o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     SDL_Window* win = SDL_CreateWindow(title.c_str(), x, y, w, h, flags | gl);
@@ -54,6 +63,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    StartTimeline::Mark("window");
     // Keeps the portrait board usable when the user drags the window small.
     SDL_SetWindowMinimumSize(win, 180, 320);
     auto window = std::unique_ptr<Window>(new Window());
