@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libglm-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-wqy-microhei librsvg2-bin sqlite3
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-wqy-microhei librsvg2-bin pngquant sqlite3
   vorbis-tools python3-fonttools
   desktop-file-utils appstream lintian dpkg-dev file man-db)
 

@@ -1,11 +1,13 @@
 // The atlases made at build time: every description parses, every sprite sits inside its image
-// without touching another, the pieces the game draws are all there and sized for the world.
+// without touching another, the pieces the game draws are all there and sized for the world, and
+// the shipped 8-bit images stay close to the packed art they were quantised from.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,7 @@ struct SpriteInfo {
 
 struct Atlas {
     std::string name;
+    int pngColourType = -1;  // from the shipped file's header
     double pixelsPerUnit = 0;
     int width = 0, height = 0;
     std::uintmax_t pngBytes = 0;
@@ -69,6 +72,10 @@ Atlas LoadAtlas(const std::string& name) {
 
     const auto image = path->parent_path() / doc.value("image", "");
     a.pngBytes = std::filesystem::exists(image) ? std::filesystem::file_size(image) : 0;
+    if (std::ifstream png(image, std::ios::binary); png) {
+        char head[26] = {};
+        if (png.read(head, sizeof head)) a.pngColourType = static_cast<unsigned char>(head[25]);
+    }
     SDL_Surface* loaded = IMG_Load(image.string().c_str());
     EXPECT_NE(loaded, nullptr) << image;
     if (!loaded) return a;
@@ -259,6 +266,81 @@ TEST_F(ArtAtlases, ImagesArePowersOfTwoAndThemesHoldOnlyTheirOwnArt) {
         EXPECT_EQ(a.sprites.size(), 2u) << a.name;
     }
 }
+
+#ifdef JJ_ATLAS_MASTER_DIR
+std::shared_ptr<SDL_Surface> LoadRgba(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return nullptr;
+    std::shared_ptr<SDL_Surface> rgba(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+// What a pixel adds to the picture when drawn over anything: its colour times its alpha.
+std::array<double, 4> Premultiplied(const std::uint8_t* p) {
+    const double a = p[3] / 255.0;
+    return {p[0] * a, p[1] * a, p[2] * a, double(p[3])};
+}
+
+TEST_F(ArtAtlases, ShippedPalettesStayCloseToThePackedArt) {
+    // Bounds with some room over what this art gives today: the worst sprite 35.8 dB (the juice
+    // drop's gradient), an edge colour at most 63 levels off and fewer than 0.2 % of the edge
+    // pixels of an atlas more than 32 levels off. Dithering noise sits far above the first, a lost
+    // gradient or a sprite drawn in another's colours far below; clear pixels shipped black (as a
+    // plain quantiser leaves them) break the other two.
+    constexpr double kMinSpritePsnr = 32.0;
+    constexpr int kMaxEdgeError = 96, kEdgeErrorForShare = 32;
+    constexpr double kMaxShareOff = 0.01;
+    for (const char* n : kAtlases) {
+        const Atlas& a = Get(n);
+        if (!a.pixels) continue;
+        EXPECT_EQ(a.pngColourType, 3) << n << " does not ship as a palette image";
+        const auto master = LoadRgba(std::filesystem::path(JJ_ATLAS_MASTER_DIR) / (std::string(n) + ".png"));
+        ASSERT_TRUE(master) << n << ": no packed image in " << JJ_ATLAS_MASTER_DIR;
+        ASSERT_EQ(master->w, a.width) << n;
+        ASSERT_EQ(master->h, a.height) << n;
+        auto at = [](const SDL_Surface* s, int x, int y) {
+            return static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        };
+        for (const auto& [name, s] : a.sprites) {
+            double squared = 0;
+            for (int y = s.y; y < s.y + s.h; ++y)
+                for (int x = s.x; x < s.x + s.w; ++x) {
+                    const auto m = Premultiplied(at(master.get(), x, y)), q = Premultiplied(at(a.pixels.get(), x, y));
+                    for (int c = 0; c < 4; ++c) squared += (m[c] - q[c]) * (m[c] - q[c]);
+                }
+            const double mse = squared / (4.0 * s.w * s.h);
+            const double psnr = mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+            EXPECT_GE(psnr, kMinSpritePsnr) << n << "/" << name;
+        }
+        // Clear stays clear, and the clear pixels an edge sample reads keep the edge's colour.
+        int specks = 0, worstEdge = 0, edges = 0, edgesOff = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const std::uint8_t *m = at(master.get(), x, y), *q = at(a.pixels.get(), x, y);
+                if (m[3] != 0) continue;
+                specks += q[3] != 0;
+                int beside = 0;  // the most opaque neighbour
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx >= 0 && ny >= 0 && nx < a.width && ny < a.height)
+                            beside = std::max(beside, int(at(master.get(), nx, ny)[3]));
+                    }
+                // A sample between the two mixes this colour in at about the neighbour's strength.
+                int e = 0;
+                for (int c = 0; c < 3; ++c)
+                    e = std::max(e, std::abs(int(m[c]) - int(q[c])) * beside / 255);
+                worstEdge = std::max(worstEdge, e);
+                edges += beside > 0;
+                edgesOff += e > kEdgeErrorForShare;
+            }
+        EXPECT_EQ(specks, 0) << n << ": clear pixels shipped visible";
+        EXPECT_LE(worstEdge, kMaxEdgeError) << n << ": an edge colour drifted";
+        EXPECT_LE(edgesOff, kMaxShareOff * edges) << n << ": " << edgesOff << " of " << edges << " edge colours drifted";
+    }
+}
+#endif
 
 TEST(ArtJarWalls, EachJarDescribesAnOpenWallInsideItsSprite) {
     for (int theme = 1; theme <= 4; ++theme) {

@@ -1,10 +1,13 @@
-// The atlas packer's placement rules and pixel steps, and the packing tool end to end.
+// The atlas packer's placement rules and pixel steps, the palette step, and the packing tool end
+// to end.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "atlas/AtlasPacker.h"
+#include "atlas/Palette.h"
 
 namespace {
 
@@ -144,6 +148,91 @@ TEST(AtlasPacker, BlitRepeatsTheEdgesOutwards) {
     EXPECT_EQ(tight.At(1, 1)[0], 40);
 }
 
+// Two sprites with bled edges on a clear sheet, and the same sheet as a plain quantiser returns it:
+// its visible colours kept, every clear pixel turned to transparent black.
+struct QuantisedPair {
+    atlas::Image master = MakeImage(16, 8), quantised = MakeImage(16, 8);
+    QuantisedPair() {
+        for (int y = 2; y < 6; ++y)
+            for (int x = 2; x < 6; ++x) SetPixel(master, x, y, 200, 30, 30, 255);
+        for (int y = 2; y < 6; ++y)
+            for (int x = 10; x < 14; ++x) SetPixel(master, x, y, 20, 40, 220, x == 10 ? 100 : 255);
+        atlas::BleedTransparent(master, 1);
+        for (std::size_t i = 0; i < master.rgba.size(); i += 4)
+            if (master.rgba[i + 3] != 0) std::copy(&master.rgba[i], &master.rgba[i] + 4, &quantised.rgba[i]);
+    }
+};
+
+TEST(AtlasPalette, ClearPixelsBesideAnEdgeGetTheirEdgeColourBack) {
+    QuantisedPair pair;
+    std::string error;
+    const auto indexed = atlas::Repalette(pair.master, pair.quantised, 4, error);
+    ASSERT_FALSE(indexed.palette.empty()) << error;
+    const atlas::Image out = atlas::Expand(indexed);
+    const auto ring = atlas::EdgeRing(pair.master);
+    EXPECT_EQ(ring[1 * 16 + 1], 255) << "diagonal to the red sprite's corner";
+    EXPECT_EQ(ring[3 * 16 + 9], 100) << "beside the blue sprite's faint column";
+    EXPECT_EQ(ring[3 * 16 + 3], 0) << "visible";
+    EXPECT_EQ(ring[0 * 16 + 0], 0) << "away from any edge";
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const std::uint8_t *m = pair.master.At(x, y), *q = out.At(x, y);
+            EXPECT_EQ(q[3], m[3]) << x << "," << y;
+            if (m[3] == 0 && !ring[static_cast<std::size_t>(y) * 16 + x]) continue;
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(q[c], m[c]) << x << "," << y << " channel " << c;
+        }
+    // Two visible colours, one faint, two edge colours and plain clear; the clear ones first.
+    EXPECT_EQ(indexed.palette.size(), 6u);
+    EXPECT_EQ(indexed.palette.back()[3], 255);
+}
+
+TEST(AtlasPalette, RefusesWhatDoesNotFitOrDoesNotMatch) {
+    QuantisedPair pair;
+    std::string error;
+    auto smaller = MakeImage(8, 8);
+    EXPECT_TRUE(atlas::Repalette(pair.master, smaller, 4, error).palette.empty());
+    EXPECT_NE(error.find("8x8"), std::string::npos) << error;
+
+    // 255 visible colours and clear fill the palette: no entry is left for the edges.
+    auto master = MakeImage(18, 18);
+    for (int i = 0; i < 255; ++i) SetPixel(master, 1 + i % 16, 1 + i / 16, static_cast<std::uint8_t>(i), 0, 0, 255);
+    error.clear();
+    EXPECT_TRUE(atlas::Repalette(master, master, 1, error).palette.empty());
+    EXPECT_NE(error.find("no room"), std::string::npos) << error;
+    error.clear();
+    EXPECT_EQ(atlas::Repalette(master, master, 0, error).palette.size(), 256u) << error;
+    SetPixel(master, 16, 16, 0, 255, 0, 255);
+    EXPECT_TRUE(atlas::Repalette(master, master, 0, error).palette.empty());
+}
+
+TEST(AtlasPalette, EncodedPngDecodesToTheSamePixels) {
+    // Gradients make the row filters worth choosing; a 7-pixel width leaves rows unaligned.
+    atlas::IndexedImage img;
+    img.width = 7;
+    img.height = 40;
+    for (int i = 0; i < 200; ++i)
+        img.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                               static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i < 3 ? i * 60 : 255)});
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) img.index.push_back(static_cast<std::uint8_t>((x * 3 + y * 5) % 200));
+    const std::vector<std::uint8_t> png = atlas::EncodePalettePng(img);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png[25], 3) << "palette colour type";
+    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    const atlas::Image expected = atlas::Expand(img);
+    int wrong = 0;
+    for (int y = 0; y < img.height; ++y)
+        wrong += std::memcmp(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, expected.At(0, y),
+                             static_cast<std::size_t>(img.width) * 4) != 0;
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(wrong, 0) << "rows decoded differently";
+}
+
 // The command-line tool on a few small PNGs in a scratch folder.
 class AtlasTool : public ::testing::Test {
 protected:
@@ -253,6 +342,30 @@ TEST_F(AtlasTool, BadInputFailsAndLeavesNoOutput) {
     std::filesystem::create_directories(dir_ / "src");
     EXPECT_NE(Run({"missing"}), 0);
     EXPECT_NE(Log().find("cannot load"), std::string::npos) << Log();
+}
+
+TEST_F(AtlasTool, RepaletteWritesAPaletteImageOrNothing) {
+    WritePng("a", 20, 20);
+    WritePng("b", 40, 24);
+    ASSERT_EQ(Run({"a", "b"}), 0) << Log();
+    const auto sheet = dir_ / "out" / "Test.png", shipped = dir_ / "out" / "Shipped.png";
+    auto repalette = [&](const std::filesystem::path& quantised) {
+        const std::string cmd = std::string("\"") + JJ_ATLAS_TOOL + "\" --repalette --master \"" + sheet.string() +
+                                "\" --quantised \"" + quantised.string() + "\" --ring-colours 8 --output \"" +
+                                shipped.string() + "\" > \"" + (dir_ / "log.txt").string() + "\" 2>&1";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(repalette(sheet), 0) << Log();
+    std::ifstream png(shipped, std::ios::binary);
+    char head[26] = {};
+    ASSERT_TRUE(png.read(head, sizeof head));
+    EXPECT_EQ(head[25], 3) << "palette colour type";
+    png.close();
+
+    std::filesystem::remove(shipped);
+    EXPECT_NE(repalette(dir_ / "src" / "a.png"), 0) << "a quantised image of another size";
+    EXPECT_NE(Log().find("20x20"), std::string::npos) << Log();
+    EXPECT_FALSE(std::filesystem::exists(shipped));
 }
 
 }  // namespace

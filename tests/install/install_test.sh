@@ -11,7 +11,11 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/jj-install.XXXXXX")
 trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
 
 cmake --install "$build" --prefix "$tmp/staged" >"$tmp/install.log" || { cat "$tmp/install.log"; fail "cmake --install failed"; }
-[ -z "$(find "$tmp/staged" -path '*/share/juicejar/assets/*' -name '*.svg')" ] || fail "art sources were installed"
+# Of the art sources only the jars' wall descriptions are read at run time.
+art=$(find "$tmp/staged" -path '*/share/juicejar/assets/art/*' -type f ! -name 'jar_*.meta.json')
+[ -z "$art" ] || fail "art sources were installed: $art"
+[ "$(find "$tmp/staged" -path '*/share/juicejar/assets/art/*' -name 'jar_*.meta.json' | wc -l)" -ge 4 ] ||
+  fail "the jars' wall descriptions were not installed"
 mv "$tmp/staged" "$tmp/moved"
 prefix=$tmp/moved
 exe_dir=$(exe_dir_of "$prefix")

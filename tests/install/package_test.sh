@@ -86,6 +86,13 @@ lintian --fail-on error --tag-display-limit 0 "${suppress[@]}" "$deb" >"$tmp/lin
     fail "lintian rejects the package"
 }
 grep -E '^[EW]: ' "$tmp/lintian.txt" | sed 's/^/lintian: /' || true
+# The game's binary and its data folder stay within 4 MiB in a package of the package preset
+# (optimised); one made from a debug build (the ctest run) carries far bigger code.
+game_bytes=$( (stat -c %s "$exe_dir/juicejar"; find "$root/usr/share/juicejar" -type f -printf '%s\n') |
+    awk '{ s += $1 } END { print s }')
+if [ "$games_layout" = yes ]; then
+    [ "$game_bytes" -le $((4 * 1024 * 1024)) ] || fail "juicejar and its data take $game_bytes bytes, over 4 MiB"
+fi
 size=$(field Installed-Size)
-echo "package test: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB, installed $size KiB) runs the game and the companion app"
+echo "package test: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB, installed $size KiB; juicejar and its data $((game_bytes / 1024)) KiB) runs the game and the companion app"
 echo "Depends: $depends"

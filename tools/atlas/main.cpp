@@ -9,6 +9,11 @@
 // The image stays a power of two on each side: SDL's software renderer fills textured triangles
 // from other sizes with rows of the wrong texels.
 // Any problem is reported and the tool exits non-zero without touching existing outputs.
+//
+//   juicejar-atlas --repalette --master <Atlas>.png --quantised <q>.png --ring-colours K --output <f>.png
+//
+// writes the shipped 8-bit palette image: the quantiser's colours with the master's edge colours
+// kept in K transparent entries (atlas/Palette.h).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -29,6 +34,7 @@
 #include <vector>
 
 #include "atlas/AtlasPacker.h"
+#include "atlas/Palette.h"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -165,12 +171,36 @@ void Publish(const fs::path& tmp, const fs::path& target) {
     if (ec) Fail("cannot replace " + target.string() + ": " + ec.message());
 }
 
+int Repalette(const fs::path& masterPath, const fs::path& quantisedPath, int ringColours, const fs::path& output) {
+    if (masterPath.empty() || quantisedPath.empty() || output.empty())
+        Fail("usage: juicejar-atlas --repalette --master F --quantised F [--ring-colours K] --output F");
+    const atlas::Image master = LoadPng(masterPath), quantised = LoadPng(quantisedPath);
+    std::string error;
+    const atlas::IndexedImage img = atlas::Repalette(master, quantised, ringColours, error);
+    if (img.palette.empty()) Fail(output.filename().string() + ": " + error);
+    const std::vector<std::uint8_t> png = atlas::EncodePalettePng(img);
+    if (png.empty()) Fail("cannot compress " + output.string());
+    const fs::path tmp = output.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (!out) Fail("cannot write " + tmp.string());
+    }
+    Publish(tmp, output);
+    std::cout << "palette " << output.filename().string() << ": " << img.palette.size() << " colours, "
+              << png.size() << " bytes (" << fs::file_size(masterPath) << " as RGBA)\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string name;
     fs::path settingsPath, metaDir, outDir;
     std::vector<fs::path> inputs;
+    bool repalette = false;
+    fs::path masterPath, quantisedPath, output;
+    int ringColours = 32;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -181,9 +211,21 @@ int main(int argc, char** argv) {
         else if (arg == "--settings") settingsPath = value();
         else if (arg == "--meta-dir") metaDir = value();
         else if (arg == "--out") outDir = value();
+        else if (arg == "--repalette") repalette = true;
+        else if (arg == "--master") masterPath = value();
+        else if (arg == "--quantised") quantisedPath = value();
+        else if (arg == "--output") output = value();
+        else if (arg == "--ring-colours") {
+            const std::string v = value();
+            char* end = nullptr;
+            const long k = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || k < 0 || k > 255) Fail("--ring-colours must be an integer in 0..255");
+            ringColours = static_cast<int>(k);
+        }
         else if (arg.rfind("--", 0) == 0) Fail("unknown option " + arg);
         else inputs.emplace_back(arg);
     }
+    if (repalette) return Repalette(masterPath, quantisedPath, ringColours, output);
     if (name.empty() || outDir.empty()) Fail("usage: juicejar-atlas --name N [--settings F] [--meta-dir D] --out D png...");
     if (inputs.empty()) Fail("atlas " + name + " has no sprites");
 
