@@ -19,6 +19,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "engine/render/SpriteAtlas.h"
 #include "content/autoplay/AutoPlayer.h"
 #include "content/demo/DemoScene.h"
@@ -50,10 +51,12 @@ int main(int argc, char** argv) {
     engine::SetProduct({.name = "Juice Jar", .dataFolder = "juicejar", .userAgent = "JuiceJar",
                         .desktopId = "org.juicejar.JuiceJar"});
     engine::Log::Info("Juice Jar " JJ_VERSION);
-    // The first scene's art and the icon's decode on workers from now on, beside the video start
-    // and the window, instead of on the way to the first frame.
+    // The first scene's art and the icon's decode on workers from the video start on, beside the
+    // saved data and the window, instead of on the way to the first frame.
     std::vector<std::shared_ptr<engine::SpriteAtlas>> firstArt, iconArt;
     if (!opt.headless) {
+        // Video first: its start may fork (see StartVideo), which must not meet the decoders.
+        engine::Window::StartVideo();
         iconArt = engine::SpriteAtlas::Warm(app::kIconArt);
         if (!opt.demo) firstArt = engine::SpriteAtlas::Warm(content::kLoadingArt);
     }

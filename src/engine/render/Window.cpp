@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
@@ -22,7 +23,13 @@ bool Window::SoftwareRendering() {
     return driver && SDL_strcasecmp(driver, "software") == 0;
 }
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
+namespace {
+
+// A video start made ahead of the window (StartVideo): 1 started (the window takes over its
+// reference), -1 failed (and said so), 0 none.
+int videoAhead = 0;
+
+bool InitVideo() {
     // SDL reads the class from its environment when video starts; a value already there (the
     // user's) stays.
     if (const std::string id = CurrentProduct().desktopId; !id.empty() && SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -32,9 +39,22 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     StartTimeline::Mark("setup");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Window: no video: ") + SDL_GetError());
-        return nullptr;
+        return false;
     }
     StartTimeline::Mark("video");
+    return true;
+}
+
+}  // namespace
+
+bool Window::StartVideo() {
+    if (videoAhead == 0) videoAhead = InitVideo() ? 1 : -1;
+    return videoAhead > 0;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
+    const int ahead = std::exchange(videoAhead, 0);
+    if (ahead < 0 || (ahead == 0 && !InitVideo())) return nullptr;
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;

@@ -28,6 +28,11 @@ public:
     // window is made without GL: loading a GL driver the renderer never uses would cost its memory
     // and start-up time for nothing.
     static bool SoftwareRendering();
+    // Starts SDL's video ahead of Open, which then uses this start; false (and a log line) when
+    // there is no video. Without a session bus SDL's video start forks a D-Bus launcher, and a
+    // fork while other threads allocate deadlocks the child under the address sanitizer, so a
+    // program that starts worker threads before its window calls this first.
+    static bool StartVideo();
     // nullptr and a log line when no window can be opened (no display).
     static std::unique_ptr<Window> Open(const WindowOptions& options);
     ~Window();
