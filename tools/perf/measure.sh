@@ -43,28 +43,9 @@ for peer in swell-foop klickety neverball; do
   if [ -x "/usr/games/$peer" ]; then CMD[$peer]="/usr/games/$peer"; GAMES+=("$peer"); fi
 done
 
-n=140
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-export DISPLAY=:$n HOME=$W/home XDG_RUNTIME_DIR=$W/run XDG_CONFIG_HOME=$W/home/.config \
-  XDG_DATA_HOME=$W/home/.local/share XDG_CACHE_HOME=$W/home/.cache LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
-mkdir -p "$W/home" "$W/run" "$W/jjdata" "$W/jjdata-sw" "$W/jjdata-before" && chmod 700 "$W/run"
-Xvfb "$DISPLAY" -screen 0 1080x1920x24 -nolisten tcp >"$W/xvfb.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-if command -v pulseaudio >/dev/null; then
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -L module-null-sink \
-    -L module-always-sink -L "module-native-protocol-unix socket=$W/run/pulse.sock auth-anonymous=1" \
-    >"$W/pulse.log" 2>&1 &
-  PIDS+=($!)
-  for _ in $(seq 100); do [ -S "$W/run/pulse.sock" ] && break; sleep 0.05; done
-  export PULSE_SERVER=unix:$W/run/pulse.sock
-fi
-# Desktop games of KDE and GNOME want a session bus.
-if command -v dbus-daemon >/dev/null; then
-  DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$W/dbus.pid" | head -1)
-  export DBUS_SESSION_BUS_ADDRESS
-  PIDS+=($(cat "$W/dbus.pid"))
-fi
+. tools/perf/session.sh
+start_session 140
+mkdir -p "$W/jjdata" "$W/jjdata-sw" "$W/jjdata-before"
 HZ=$(getconf CLK_TCK)
 cpu_ticks() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) || { echo 0; return; }; s=${s##*) }; set -- $s; echo $(( ${12} + ${13} )); }
 status() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
