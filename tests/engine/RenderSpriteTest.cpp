@@ -203,6 +203,42 @@ TEST_F(SpriteTest, APictureOfAnySizeDrawsWholeStraightAndTurned) {
     SDL_FreeSurface(s);
 }
 
+// SDL's software triangle filler overflows on a large triangle far into a large texture (a
+// background from a theme's atlas, turned or shaded): rows of wrong texels, or a crash. Such a
+// sprite is drawn in pieces and shows its own colours.
+TEST_F(SpriteTest, ALargeTurnedSpriteFromFarIntoALargeTextureDrawsRight) {
+    ASSERT_TRUE(RenderSystem::Get().UseOffscreen(1080, 1080));
+    MakeCamera(54);  // 10 pixels per world unit
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 2048, 2048, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(pic);
+    jjtest::Paint(pic, 0, 0, 2048, 2048, Color::Blue());
+    jjtest::Paint(pic, 1500, 0, 274, 2048, Color::Red());
+    jjtest::Paint(pic, 1774, 0, 274, 2048, Color::Green());
+    auto tex = Texture::FromSurface(pic, "large");
+    SDL_FreeSurface(pic);
+    ASSERT_TRUE(tex);
+    // 548 texels across, drawn 100 units (1000 pixels) wide, turned 20 degrees anticlockwise.
+    auto* big = MakeSprite("big", Sprite::Create(tex, Rect{1500, 1500, 548, 548}, {0.5f, 0.5f}, 5.48f), {0, 0, 0}, 0);
+    big->transform()->SetLocalEulerAngles({0, 0, 20});
+    Frames(1);
+    SDL_Surface* s = RenderSystem::Get().ReadPixels();
+    ASSERT_TRUE(s);
+    auto at = [&](float wx, float wy) { return jjtest::PixelAt(s, int(540 + wx * 10), int(540 - wy * 10)); };
+    struct Probe {
+        float x, y;
+        bool red;
+    };
+    const Probe probes[] = {{-23.5f, -8.5f, true}, {-47.9f, 14.5f, true}, {-38.5f, 17.9f, true},
+                            {23.5f, 8.5f, false}, {47.9f, -14.5f, false}, {38.5f, -17.9f, false}};
+    for (const Probe& p : probes) {
+        const SDL_Color c = at(p.x, p.y);
+        EXPECT_EQ(c.r, p.red ? 255 : 0) << p.x << "," << p.y;
+        EXPECT_EQ(c.g, p.red ? 0 : 255) << p.x << "," << p.y;
+        EXPECT_EQ(c.b, 0) << p.x << "," << p.y;
+    }
+    SDL_FreeSurface(s);
+}
+
 TEST_F(SpriteTest, SlicedSpriteKeepsItsCorners) {
     RenderSystem::Get().UseRecorder(1080, 1920);
     MakeCamera(9.6f);

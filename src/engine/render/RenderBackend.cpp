@@ -230,6 +230,48 @@ bool BlittableQuad(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
     return std::fabs(b.position.x + fx - c.position.x) < 0.05f && std::fabs(b.position.y + fy - c.position.y) < 0.05f;
 }
 
+// SDL's software triangle filler multiplies a texel coordinate by twice the triangle's area in
+// its fixed-point units (eight times the area in pixels) in 32 bits. Past that it reads rows of
+// wrong texels, or outside the texture: a large sprite from far into a large atlas, turned or
+// shaded, is drawn in pieces small enough (half the bound, for rounding).
+constexpr double kTexelAreaLimit = 1073741824.0;
+
+bool TooLargeForTheFiller(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float tw, float th) {
+    const double area = std::fabs(static_cast<double>(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                                  static_cast<double>(c.position.x - a.position.x) * (b.position.y - a.position.y)) /
+                        2.0;
+    double texel = 0;
+    for (const SDL_Vertex* v : {&a, &b, &c}) {
+        texel = std::max({texel, std::fabs(static_cast<double>(v->tex_coord.x) * tw),
+                          std::fabs(static_cast<double>(v->tex_coord.y) * th)});
+    }
+    return 8.0 * (area + 1.0) * (texel + 1.0) >= kTexelAreaLimit;
+}
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mid = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+    SDL_Vertex m;
+    m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+    m.color = {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b), mid(a.color.a, b.color.a)};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+    return m;
+}
+
+// Four halves-of-each-side triangles at a time (the same picture: everything is interpolated
+// linearly), until each is small enough; a screen's worth needs a few levels.
+void SplitForTheFiller(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float tw, float th, int depth,
+                       std::vector<SDL_Vertex>& out) {
+    if (depth == 0 || !TooLargeForTheFiller(a, b, c, tw, th)) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    const SDL_Vertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+    SplitForTheFiller(a, ab, ca, tw, th, depth - 1, out);
+    SplitForTheFiller(ab, b, bc, tw, th, depth - 1, out);
+    SplitForTheFiller(ca, bc, c, tw, th, depth - 1, out);
+    SplitForTheFiller(ab, bc, ca, tw, th, depth - 1, out);
+}
+
 }  // namespace
 
 void SdlBackend::Draw(const DrawBatch& batch) {
@@ -242,9 +284,28 @@ void SdlBackend::Draw(const DrawBatch& batch) {
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, ToSdl(batch.blend));
     }
+    const float tw = batch.texture ? static_cast<float>(batch.texture->width()) : 1.f;
+    const float th = batch.texture ? static_cast<float>(batch.texture->height()) : 1.f;
     auto geometry = [&](const int* indices, int count) {
         if (count <= 0) return;
-        if (SDL_RenderGeometry(renderer_, tex, batch.vertices, batch.vertexCount, indices, count) != 0) {
+        const SDL_Vertex* vertices = batch.vertices;
+        int vertexCount = batch.vertexCount;
+        if (software_ && tex) {
+            const SDL_Vertex* v = batch.vertices;
+            bool split = false;
+            for (int i = 0; i + 2 < count && !split; i += 3)
+                split = TooLargeForTheFiller(v[indices[i]], v[indices[i + 1]], v[indices[i + 2]], tw, th);
+            if (split) {
+                split_.clear();
+                for (int i = 0; i + 2 < count; i += 3)
+                    SplitForTheFiller(v[indices[i]], v[indices[i + 1]], v[indices[i + 2]], tw, th, 10, split_);
+                vertices = split_.data();
+                vertexCount = static_cast<int>(split_.size());
+                indices = nullptr;
+                count = 0;
+            }
+        }
+        if (SDL_RenderGeometry(renderer_, tex, vertices, vertexCount, indices, count) != 0) {
             static bool told = false;
             if (!told) {
                 told = true;
@@ -258,8 +319,6 @@ void SdlBackend::Draw(const DrawBatch& batch) {
     }
     // The software renderer fills triangles pixel by pixel but has fast scaled blits: unrotated
     // single-colour quads go through the blitter, everything else through geometry, in order.
-    const float tw = batch.texture ? static_cast<float>(batch.texture->width()) : 1.f;
-    const float th = batch.texture ? static_cast<float>(batch.texture->height()) : 1.f;
     int pending = 0;  // start of the indices not yet drawn
     const int n = batch.indexCount - batch.indexCount % 6;
     for (int i = 0; i < n; i += 6) {

@@ -131,6 +131,7 @@ private:
     bool software_ = false;
     std::optional<SDL_Rect> clip_;
     std::unordered_map<std::uint64_t, Uploaded> uploads_;
+    std::vector<SDL_Vertex> split_;  // triangles the software filler takes in pieces
 };
 
 }  // namespace engine
