@@ -1,8 +1,10 @@
 // The browser build played in headless Chromium on a phone-sized page (390 x 844, touch):
 // the page loads, the loading scene answers touches on its consent and sign-in buttons, level 1
 // comes in, a touch on a fruit group bursts it, the canvas shows a picture, a used prop stays
-// used after a reload (the saved data lived through it in IndexedDB), and the console holds no
-// error. Screenshots of the loading scene and of play go to build/web/shots.
+// used after a reload (the saved data lived through it in IndexedDB), the phone turned sideways
+// (844 x 390 at 3x) and back re-lays the level at the full resolution with touches landing where
+// things are shown, a second tab held sideways (915 x 412) shows its consent popup whole, and the
+// console holds no error. Screenshots of the loading scene and of play go to build/web/shots.
 //   node web/test/browser_test.cjs SITE_DIR     (NODE_PATH must hold puppeteer-core)
 // A browser that cannot start skips the test with a message and exit code 0.
 'use strict';
@@ -123,6 +125,117 @@ async function pictureStats(page, png) {
   }, png.toString('base64'));
 }
 
+// The phone turned while a level is on screen: the canvas follows at the new size and pixel ratio,
+// the scene is laid out again with the HUD whole, and touches land where things are shown (the
+// level list button opens its popup, whose close button closes it; "Next" on a passed level's
+// popup; a fruit group bursts). Then back to portrait.
+async function playSideways(page) {
+  const portrait = await probe(page);
+  // A notched phone's safe area (its insets turn with it), where the browser can show one.
+  const cdp = await page.createCDPSession();
+  const notch = async (left, top, right, bottom) => cdp.send('Emulation.setSafeAreaInsetsOverride',
+    {insets: {left, top, right, bottom}}).then(() => [left, top, right, bottom], () => [0, 0, 0, 0]);
+  let inset = await notch(47, 0, 47, 21);
+  if (inset[0] === 0) console.log('web: this Chromium cannot show a safe area; the notch is left out');
+  // Turned while the board stands still (the game then skips frames): the picture must follow at once.
+  let still = false;
+  for (let i = 0; i < 10 && !still; i++) {
+    const a = (await probe(page)).frames;
+    await sleep(1000);
+    still = (await probe(page)).frames - a <= 3;
+  }
+  console.log(`web: the phone turns while the game ${still ? 'stands still' : 'is still drawing every frame'}`);
+  await page.setViewport(phoneView(844, 390, 3));
+  let s = await fillsPage(page, 'turned sideways', 844, 390, 3, inset);
+  if (!s) return;
+  const hud = [s.settings, s.levels, ...Object.values(s.props).map((p) => p.at)];
+  check(onCanvas(hud) && s.settings[1] < 0.25 && s.levels[1] < 0.25 && hud.slice(2).every((p) => p[1] > 0.75) &&
+    JSON.stringify(s.props) !== JSON.stringify(portrait.props),
+  `sideways the HUD is laid out again and whole (settings at ${s.settings}, level list at ${s.levels}, props at ${hud.slice(2).map((p) => p.map((v) => v.toFixed(2))).join(' ')})`);
+  const stats = await pictureStats(page, await (await page.$('#canvas')).screenshot({type: 'png'}));
+  check(stats.width === (844 - inset[0] - inset[2]) * 3 && stats.colours > 200 && stats.offMain > 0.3,
+    `sideways the canvas holds a picture at once (${stats.width}x${stats.height}, ${stats.colours} colours)`);
+  await page.screenshot({path: path.join(shots, 'play-landscape.png')});
+
+  // The burst before the turn may finish level 1 (its juice still flying): the level passed
+  // popup is then answered sideways. Play goes on once the task tip is gone and the score rests.
+  let passed = null, rest = 0, score = -1;
+  for (const until = Date.now() + 40000; Date.now() < until && rest < 3;) {
+    await sleep(500);
+    s = await probe(page);
+    if (s.next && !passed) {
+      await sleep(1500);  // the popup's opening motion and its counting
+      s = await probe(page);
+      await page.screenshot({path: path.join(shots, 'passed-landscape.png')});
+      passed = {level: s.level, at: s.next};
+      for (let k = 0; k < 5 && s.level === passed.level; k++) {
+        if (s.next) await touch(page, s.next);
+        s = await waitFor(page, (u) => u.level === passed.level + 1, 3) || await probe(page);
+      }
+      check(onCanvas([passed.at]) && s.level === passed.level + 1,
+        `sideways a touch on "Next" (at ${passed.at}) starts level ${passed.level + 1} (found ${s.level})`);
+    }
+    rest = !s.taskTip && !s.tasksDone && !s.next && s.levels && s.score === score ? rest + 1 : 0;
+    score = s.score;
+  }
+  // The level list is the tallest popup: sideways it must still be whole.
+  await touch(page, s.levels);
+  let open = await waitFor(page, (t) => t.close, 5);
+  await sleep(800);  // the popup's opening motion
+  open = open && await probe(page);
+  if (check(open && onCanvas([open.close]), `sideways a touch on the level list button opens its popup (close at ${open && open.close})`)) {
+    await page.screenshot({path: path.join(shots, 'levels-landscape.png')});
+    await touch(page, open.close);
+    check(await waitFor(page, (t) => !t.close, 5), 'sideways a touch on the popup\'s close button closes it');
+  }
+  let burst = null;
+  const before = (await probe(page)).score;
+  for (let i = 0; i < 10 && !burst; i++) {
+    const t = await probe(page);
+    if (t.group && t.group.size >= 2) await touch(page, t.group.at);
+    burst = await waitFor(page, (u) => u.score > before || u.level !== t.level, 1.5);
+  }
+  check(burst, `sideways a touch on a fruit group bursts it (score ${before} -> ${burst ? burst.score : before})`);
+
+  inset = inset[0] ? await notch(0, 47, 0, 34) : inset;
+  await page.setViewport(phoneView(390, 844, 3));
+  s = await fillsPage(page, 'turned back upright', 390, 844, 3, inset);
+  check(s && onCanvas([s.settings, s.levels, ...Object.values(s.props).map((p) => p.at)]), 'upright again the HUD is whole');
+  await sleep(500);
+  await page.screenshot({path: path.join(shots, 'play-upright.png')});
+  if (inset[1]) await notch(0, 0, 0, 0);
+  await cdp.detach();
+}
+
+// The page as a phone shows it: w x h CSS pixels at the device pixel ratio dpr, held sideways
+// when wider than tall (a change of this on a shown page is the phone being turned).
+function phoneView(w, h, dpr) {
+  return {width: w, height: h, deviceScaleFactor: dpr, isMobile: true, hasTouch: true, isLandscape: w > h};
+}
+
+// The canvas must cover the whole page but for the safe area's insets ([left, top, right, bottom]
+// in CSS pixels) and hold one pixel per device pixel, and the game must lay itself out for that
+// drawable: the state once it does, or null (and the sizes seen) after 10 s.
+async function fillsPage(page, label, pageW, pageH, dpr, inset = [0, 0, 0, 0]) {
+  const w = pageW - inset[0] - inset[2], h = pageH - inset[1] - inset[3];
+  const want = [w * dpr, h * dpr];
+  const state = await waitFor(page, (s) => s.screen && s.screen[0] === want[0] && s.screen[1] === want[1], 10);
+  const seen = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), b = c.getBoundingClientRect();
+    return {box: [b.left, b.top, b.width, b.height], backing: [c.width, c.height]};
+  });
+  const ok = state && seen.box.join() === [inset[0], inset[1], w, h].join() && seen.backing.join() === want.join();
+  const drawn = state ? state.screen : ((await probe(page)) || {}).screen;
+  check(ok, `${label}: the canvas fills the ${pageW}x${pageH} page inside insets ${inset.join(',')} at ${dpr}x (box ${seen.box.join(',')}, ` +
+    `${seen.backing.join('x')} pixels, the game draws ${drawn ? drawn.join('x') : '?'})`);
+  return ok ? state : null;
+}
+
+// Every one of the places (fractions of the canvas) lies on it, away from its very edge.
+function onCanvas(points) {
+  return points.every((p) => p && p[0] > 0.01 && p[0] < 0.99 && p[1] > 0.01 && p[1] < 0.99);
+}
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'juicejar.wasm'))) throw new Error(`no browser build in ${site}`);
   fs.mkdirSync(shots, {recursive: true});
@@ -153,8 +266,7 @@ async function main() {
   try {
     const page = await browser.newPage();
     const phone = (await browser.userAgent()).replace('HeadlessChrome', 'Chrome') + ' Mobile';
-    await page.emulate({viewport: {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
-      userAgent: phone});
+    await page.emulate({viewport: phoneView(390, 844, 2), userAgent: phone});
     // A phone set to Chinese, the game's first language.
     await (await page.createCDPSession()).send('Emulation.setUserAgentOverride', {userAgent: phone, acceptLanguage: 'zh-CN,zh'});
     page.on('console', (m) => {
@@ -168,6 +280,7 @@ async function main() {
     const first = await waitFor(page, (s) => s.frames > 0, 60);
     const firstFrame = (Date.now() - started) / 1000;
     check(first, `the page runs the game (first frame after ${firstFrame.toFixed(2)} s)`);
+    await fillsPage(page, 'portrait', 390, 844, 2);
     const awake = await page.evaluate(async () => {
       const lock = Module.jjWakeLock && await Module.jjWakeLock;
       return {asked: Module.jjAwake === true, held: !!lock && lock.released === false, error: Module.jjWakeLockError || ''};
@@ -175,6 +288,8 @@ async function main() {
     check(awake.asked && awake.held, `the loading scene keeps the screen awake (${JSON.stringify(awake)})`);
     const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()).catch(() => null));
     check(manifest && manifest.icons && manifest.icons.length >= 2, 'the page has a web app manifest with icons');
+    // The game lays itself out for either way of holding the phone; the home-screen app must not lock one.
+    check(manifest && (manifest.orientation || 'any') === 'any', `the manifest leaves the orientation free (${manifest && manifest.orientation})`);
 
     // The game's HTTP client on the browser's fetch: an answer, an error status, the body cap,
     // a refused scheme and a port nobody listens on.
@@ -243,9 +358,12 @@ async function main() {
       check(stats.colours > 200 && stats.offMain > 0.3,
         `the canvas holds a picture (${stats.width}x${stats.height}, ${stats.colours} colours, ` +
         `${Math.round(stats.offMain * 100)}% off the main one)`);
+      await playSideways(page);
     }
     // A second tab plays on the same saved data but leaves the writing to the first.
+    // It opens on a phone held sideways, where the consent popup must be whole and answer touches.
     const second = await browser.newPage();
+    await second.emulate({viewport: phoneView(915, 412, 2), userAgent: phone});
     await second.goto(url, {waitUntil: 'load'});
     const writers = await second.waitForFunction(() => window.Module && Module.calledRun, {timeout: 60000})
       .then(() => Promise.all([page.evaluate(() => Module.jjWriter), second.evaluate(() => Module.jjWriter)]), () => null);
@@ -255,6 +373,11 @@ async function main() {
     let consent = await waitFor(second, (s) => s.scene === 'UILoading' && s.disagree, 30);
     await sleep(800);
     consent = consent && await probe(second);
+    if (await fillsPage(second, 'a second tab held sideways', 915, 412, 2)) {
+      check(consent && onCanvas([consent.agree, consent.disagree, consent.agreement]),
+        `sideways the consent popup's buttons are all on the canvas (${consent && JSON.stringify([consent.agree, consent.disagree])})`);
+      await second.screenshot({path: path.join(shots, 'loading-landscape.png')});
+    }
     if (consent && consent.disagree) await touch(second, consent.disagree);
     const ended = await second.waitForFunction(() => document.getElementById('loading').style.display === 'flex' &&
       document.getElementById('status').getAttribute('data-ended') === '1', {timeout: 15000}).then(() => true, () => false);

@@ -29,6 +29,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/level/GameCtrl.h"
 #include "game/level/GameData.h"
 #include "game/level/NodeRecordCtrl.h"
 #include "ui/screens/UILoading.h"
@@ -71,6 +72,16 @@ nlohmann::json Fraction(engine::Vector2 screen) {
     return {screen.x / w, 1.0 - screen.y / h};
 }
 
+// The first object named name under t that is shown (inactive branches are skipped).
+engine::GameObject* FindShown(engine::Transform* t, const std::string& name) {
+    if (!t->gameObject()->activeInHierarchy()) return nullptr;
+    if (t->gameObject()->name() == name) return t->gameObject();
+    for (int i = 0; i < t->childCount(); ++i) {
+        if (engine::GameObject* g = FindShown(t->GetChild(i), name)) return g;
+    }
+    return nullptr;
+}
+
 // The centre of an active button named name under t, if there is one.
 void PutButton(nlohmann::json& out, const char* key, engine::Transform* t, const std::string& name) {
     engine::GameObject* g = t ? FindNamed(t, name) : nullptr;
@@ -102,6 +113,8 @@ std::string Probe() {
     engine::Scene& scene = engine::SceneManager::GetActiveScene();
     out["scene"] = scene.name();
     out["frames"] = Frames().framesRun();
+    // The drawable the scene is laid out for, in device pixels.
+    out["screen"] = {engine::Screen::width(), engine::Screen::height()};
     if (scene.name() == content::kLoadingScene) {
         for (engine::GameObject* root : scene.roots()) {
             auto* ui = root->GetComponentInChildren<UILoading>();
@@ -136,6 +149,20 @@ std::string Probe() {
         props[name] = p;
     }
     out["props"] = props;
+    // The settings and level list buttons; the close button of an open popup (settings, level list) and the level
+    // passed popup's "Next"; whether the task tip is up and the level's tasks are done.
+    PutButton(out, "settings", canvas ? canvas->transform() : nullptr, "btnHeader");
+    PutButton(out, "levels", canvas ? canvas->transform() : nullptr, "btnLevels");
+    if (canvas) {
+        for (const auto& [key, name] : {std::pair{"close", "btnClose"}, std::pair{"next", "btnNext"}}) {
+            engine::GameObject* g = FindShown(canvas->transform(), name);
+            if (auto* rect = g ? g->GetComponent<engine::RectTransform>() : nullptr) {
+                out[key] = Fraction(engine::RectTransformUtility::ScreenCenterOf(*rect));
+            }
+        }
+        out["taskTip"] = FindShown(canvas->transform(), "trsTaskRoot") != nullptr;
+    }
+    out["tasksDone"] = GameCtrl::I().isTaskComplete;
     out["unsaved"] = engine::Prefs::HasUnsavedChanges();
     return out.dump();
 }
