@@ -8,12 +8,12 @@
 // - BM_ShippedSize: the bytes of the shipped assets beside the executable (the installed
 //   binary is stripped; its size is reported as built).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 
+#include "content/autoplay/ScriptedPlay.h"
 #include "content/level/GameScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -28,13 +28,6 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 struct Session {
     fs::path dir = fs::temp_directory_path() / ("jj-bench-idle-" + std::to_string(::getpid()));
@@ -81,9 +74,9 @@ void BM_SettledBoardIdle(benchmark::State& state) {
         FramePacer pacer({[&] { return now; }, [&](double s) { now += std::max(s, 0.0); },
                           [&](double s) { now += s; }});
         const std::uint64_t frames0 = Time::frameCount(), shown0 = RenderSystem::Get().framesPresented();
-        const double cpu0 = CpuSeconds();
+        const double cpu0 = content::CpuSeconds();
         while (now < 60) pacer.Step();
-        const double cpu = CpuSeconds() - cpu0;
+        const double cpu = content::CpuSeconds() - cpu0;
         state.counters["frames_in_60s"] = static_cast<double>(Time::frameCount() - frames0);
         state.counters["presented_in_60s"] = static_cast<double>(RenderSystem::Get().framesPresented() - shown0);
         state.counters["game_cpu_pct"] = 100.0 * cpu / 60.0;

@@ -20,13 +20,6 @@
 namespace content {
 namespace {
 
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 // The singletons, the saved data and the loaded prefabs all carry a run's progress (the level,
 // the prop inventory, the daily gift): without this a second run in the process went on from
 // where the first one stopped.
@@ -36,6 +29,13 @@ void StartClean() {
 }
 
 }  // namespace
+
+double CpuSeconds(CpuOf of) {
+    rusage u{};
+    getrusage(of == CpuOf::Children ? RUSAGE_CHILDREN : RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 ScriptedPlayResult PlayScripted(const ScriptedPlaySettings& settings,
                                 const std::function<void(const AutoPlayer&)>& afterFrame) {

@@ -29,6 +29,11 @@ struct ScriptedPlayResult {
     double cpuSeconds = 0;
 };
 
+// CPU time (user and system, every thread) used so far by this process, or by the children it
+// has waited for: the clock cpuSeconds is read on.
+enum class CpuOf { Process, Children };
+double CpuSeconds(CpuOf of = CpuOf::Process);
+
 // afterFrame, when given, is called after every frame, inside the timed stretch. The process
 // state is reset again at the end.
 ScriptedPlayResult PlayScripted(const ScriptedPlaySettings& settings,
