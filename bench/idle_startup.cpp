@@ -7,12 +7,14 @@
 //   the game's thread would use, in percent of one core.
 // - BM_ShippedSize: the bytes of the shipped assets beside the executable (the installed
 //   binary is stripped; its size is reported as built).
+// Without the game's data and built art the program runs nothing and fails (GameBenchMain.h).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 
+#include "GameBenchMain.h"
 #include "content/autoplay/ScriptedPlay.h"
 #include "content/level/GameScene.h"
 #include "engine/audio/Audio.h"
@@ -32,7 +34,7 @@ namespace {
 struct Session {
     fs::path dir = fs::temp_directory_path() / ("jj-bench-idle-" + std::to_string(::getpid()));
     Session() {
-        Log::SetConsoleEnabled(false);
+        Log::SetConsoleLevel(LogLevel::Error);  // the game's own lines would bury the table
         Prefs::Open(dir);
         Audio::Init(AudioMode::Silent);
     }
@@ -107,4 +109,4 @@ BENCHMARK(BM_ShippedSize)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+JJ_GAME_BENCHMARK_MAIN();
