@@ -19,6 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${JJ_WEB_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/debian/runtime-libraries jj_runtime_libraries REGEX "^[^#]")
+# A line added there reaches Depends without a fresh configure.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/debian/runtime-libraries)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS)
 foreach(line IN LISTS jj_runtime_libraries)
   string(FIND "${line}" " " space)

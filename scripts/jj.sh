@@ -16,7 +16,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libglm-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-wqy-microhei librsvg2-bin pngquant sqlite3
-  vorbis-tools python3-fonttools
+  vorbis-tools python3-fonttools libvorbis-dev pulseaudio
   desktop-file-utils appstream lintian dpkg-dev file man-db)
 
 # Only the fuzz command needs these.

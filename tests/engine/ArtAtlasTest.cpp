@@ -253,12 +253,18 @@ TEST_F(ArtAtlases, SizesFitTheWorld) {
     }
 }
 
-TEST_F(ArtAtlases, ImagesArePowersOfTwoAndThemesHoldOnlyTheirOwnArt) {
-    // SDL's software renderer fills textured triangles from other sizes with the wrong texels.
-    auto pot = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+TEST_F(ArtAtlases, ImagesEndAtTheirSpritesAndThemesHoldOnlyTheirOwnArt) {
+    // The driver holds every texel while an atlas is in use: nothing past the last sprite's
+    // extruded edge (one pixel).
     for (const char* n : kAtlases) {
         const Atlas& a = Get(n);
-        EXPECT_TRUE(pot(a.width) && pot(a.height)) << n << " is " << a.width << "x" << a.height;
+        int right = 0, bottom = 0;
+        for (const auto& [name, s] : a.sprites) {
+            right = std::max(right, s.x + s.w);
+            bottom = std::max(bottom, s.y + s.h);
+        }
+        EXPECT_LE(a.width - right, 1) << n << " is " << a.width << " wide for sprites up to " << right;
+        EXPECT_LE(a.height - bottom, 1) << n << " is " << a.height << " high for sprites up to " << bottom;
     }
     // A level keeps one theme's art loaded: its atlas holds its background and jar, nothing else.
     for (int theme = 1; theme <= 4; ++theme) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +19,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerApi.h"
+#include "engine/audio/MusicDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -222,6 +227,8 @@ const engine::audio_detail::MixerApi& Mixer() {
     return *mix;
 }
 
+engine::audio_detail::MusicStatus Music() { return engine::audio_detail::CurrentMusic(); }
+
 // Whether the mixer has a device open, once no open or close is under way.
 bool DeviceOpen() {
     Audio::WaitForDevice();
@@ -328,11 +335,13 @@ TEST_F(MixerAudioTest, MusicStreamsFromItsOggInsteadOfBeingDecodedWhole) {
     EXPECT_TRUE(bgm.isPlaying());
     // Music turned off is not decoded to be mixed at nothing: muted, it still counts as playing,
     // but its stream stands still until it is heard again.
+    ASSERT_TRUE(PumpUntil([] { return !Audio::IsWaiting(); }));
+    ASSERT_TRUE(Music().open);
     bgm.SetMute(true);
     EXPECT_TRUE(bgm.isPlaying());
-    EXPECT_EQ(Mixer().PausedMusic(), 1);
+    EXPECT_TRUE(Music().paused);
     bgm.SetMute(false);
-    EXPECT_EQ(Mixer().PausedMusic(), 0);
+    EXPECT_FALSE(Music().paused);
     // Sound effects still play beside it.
     AudioPlayer se;
     se.PlayOneShot(Tone("tone", 0.1, 44100, 2));
@@ -390,21 +399,163 @@ TEST_F(MixerAudioTest, SilencedMusicLetsTheDeviceCloseAndGoesOnWhereItWas) {
         bgm.SetLoop(true);
         bgm.Play();
         PumpFor(std::chrono::milliseconds(600));
-        const double before = Mixer().GetMusicPosition(nullptr);
+        ASSERT_TRUE(Music().open) << way.name;
+        const double before = Music().position;
         EXPECT_GT(before, 0.3) << way.name;
         way.silence(bgm, true);
-        ASSERT_TRUE(PumpUntil([] { return !DeviceOpen(); })) << way.name;
+        ASSERT_TRUE(PumpUntil([] { return !Music().open; })) << way.name;
         EXPECT_TRUE(Audio::IsVoiceAlive(bgm.voice())) << way.name;
 
         way.silence(bgm, false);
         EXPECT_TRUE(bgm.isPlaying()) << way.name;
         ASSERT_TRUE(PumpUntil([] { return !Audio::IsWaiting(); })) << way.name;
-        ASSERT_TRUE(DeviceOpen()) << way.name;
-        EXPECT_EQ(Mixer().PlayingMusic(), 1) << way.name;
-        EXPECT_EQ(Mixer().PausedMusic(), 0) << way.name;
-        EXPECT_NEAR(Mixer().GetMusicPosition(nullptr), before, 0.15) << way.name;
+        ASSERT_TRUE(Music().open) << way.name;
+        EXPECT_FALSE(Music().paused) << way.name;
+        EXPECT_NEAR(Music().position, before, 0.15) << way.name;
         bgm.Stop();
     }
+}
+
+// The desktop music's own device, on SDL's dummy driver (which plays at the device's pace): it
+// starts where it is asked to, stands still while paused, loops or ends, and refuses what is not
+// an Ogg Vorbis stream.
+TEST(MusicDeviceTest, PlaysFromItsPlacePausesLoopsAndEnds) {
+    using engine::audio_detail::MusicDevice;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+    std::string why;
+    {
+        auto bgm = MusicDevice::Open({AudioClip::Load("audio/bgm/bg"), 10.0, true, 0.5f}, &why);
+        ASSERT_NE(bgm, nullptr) << why;
+        EXPECT_GE(bgm->PeriodFrames(), bgm->Frequency() * 18 / 100);  // few wake-ups a second
+        EXPECT_NEAR(bgm->Position(), 10.0, 0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const double played = bgm->Position();
+        EXPECT_GT(played, 10.2);
+        EXPECT_LT(played, 11.0);
+        bgm->SetPaused(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a period already asked for
+        const double held = bgm->Position();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_DOUBLE_EQ(bgm->Position(), held);
+        bgm->SetPaused(false);
+        EXPECT_FALSE(bgm->Ended());
+    }
+    const auto tone = AudioClip::FromMemory("tone", [] {
+        std::ifstream in(fs::path(JJ_SOURCE_DIR) / "tests/engine/fixtures/tone.ogg", std::ios::binary);
+        return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }());
+    for (const bool loop : {false, true}) {
+        auto m = MusicDevice::Open({tone, 0, loop, 1}, &why);
+        ASSERT_NE(m, nullptr) << why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));  // three times the clip
+        EXPECT_EQ(m->Ended(), !loop) << loop;
+    }
+    // Past the end of the clip: from the start.
+    auto past = MusicDevice::Open({tone, 60, false, 1}, &why);
+    ASSERT_NE(past, nullptr) << why;
+    EXPECT_LT(past->Position(), 0.3);
+    past.reset();
+
+    why.clear();
+    EXPECT_EQ(MusicDevice::Open({Tone("wav", 1.0), 0, true, 1}, &why), nullptr);
+    EXPECT_NE(why.find("not an Ogg Vorbis stream"), std::string::npos) << why;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// A private PulseAudio server with a null sink, when pulseaudio is installed: the one driver here
+// that opens more than one output at a time, as a desktop's sound server does.
+class PulseServer {
+public:
+    PulseServer() {
+        dir_ = fs::temp_directory_path() / ("jj-pulse-" + std::to_string(getpid()));
+        fs::create_directories(dir_ / "run");
+        fs::permissions(dir_ / "run", fs::perms::owner_all);
+        const std::string socket = (dir_ / "run/pulse.sock").string();
+        const std::string home = "HOME=" + dir_.string(), run = "XDG_RUNTIME_DIR=" + (dir_ / "run").string();
+        const std::string protocol = "module-native-protocol-unix socket=" + socket + " auth-anonymous=1";
+        std::vector<std::string> args = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                         "--use-pid-file=no", "--log-target=stderr", "-L", "module-null-sink",
+                                         "-L", "module-always-sink", "-L", protocol};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envs = {home, run, "PATH=/usr/bin:/bin"};
+        std::vector<char*> envp;
+        for (auto& e : envs) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "pulseaudio", &quiet, nullptr, argv.data(), envp.data()) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&quiet);
+        for (int i = 0; pid_ && i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        if (fs::exists(socket)) server_ = "unix:" + socket;
+    }
+    ~PulseServer() {
+        if (pid_) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const std::string& Address() const { return server_; }
+
+private:
+    fs::path dir_;
+    pid_t pid_ = 0;
+    std::string server_;
+};
+
+// On a sound server the music has a device of its own: on a still board the effects' device
+// closes while the music plays on, a tap reopens only that one, and the music muted closes too
+// and goes on where it was.
+TEST(PulseAudioTest, MusicPlaysOnItsOwnDeviceWhileTheEffectsDeviceSleeps) {
+    PulseServer pulse;
+    if (pulse.Address().empty()) GTEST_SKIP() << "no pulseaudio to start";
+    setenv("PULSE_SERVER", pulse.Address().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    const double closeAfter = engine::audio_detail::SetMixerCloseAfter(0.3);
+    engine::LogCapture log;
+    ASSERT_TRUE(Audio::Init(engine::AudioMode::Device));
+    {
+        AudioPlayer bgm, se;
+        bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
+        bgm.SetLoop(true);
+        bgm.Play();
+        se.PlayOneShot(Tone("tone", 0.2, 44100, 2));
+        ASSERT_TRUE(PumpUntil([] { return !Audio::IsWaiting(); }));
+        EXPECT_TRUE(Music().open);
+        EXPECT_FALSE(log.Contains("music through the effects' device"));
+        ASSERT_TRUE(PumpUntil([] { return !DeviceOpen(); }));
+        EXPECT_TRUE(Music().open);
+        EXPECT_FALSE(Music().paused);
+        EXPECT_TRUE(bgm.isPlaying());
+
+        se.PlayOneShot(Tone("tone", 0.2, 44100, 2));
+        ASSERT_TRUE(PumpUntil([] { return !Audio::IsWaiting(); }));
+        EXPECT_TRUE(DeviceOpen());
+        EXPECT_EQ(Mixer().Playing(-1), 1);
+        ASSERT_TRUE(PumpUntil([] { return !DeviceOpen(); }));
+        EXPECT_TRUE(Music().open);
+
+        const double before = Music().position;
+        bgm.SetMute(true);
+        ASSERT_TRUE(PumpUntil([] { return !Music().open; }));
+        bgm.SetMute(false);
+        ASSERT_TRUE(PumpUntil([] { return !Audio::IsWaiting(); }));
+        ASSERT_TRUE(Music().open);
+        EXPECT_NEAR(Music().position, before, 0.5);
+        EXPECT_FALSE(DeviceOpen());
+        bgm.Stop();
+        Audio::Update(0.01);
+        ASSERT_TRUE(PumpUntil([] { return !Music().open; }));
+    }
+    Audio::Shutdown();
+    engine::audio_detail::SetMixerCloseAfter(closeAfter);
+    unsetenv("PULSE_SERVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 // The game's start: sounds asked for before the device is open wait for it, and nothing opens
@@ -435,7 +586,8 @@ TEST(DeferredAudioTest, WhatPlaysBeforeTheDeviceOpensStartsWhenItDoes) {
     ASSERT_TRUE(PumpUntil([] { return !Audio::IsWaiting(); }));
     EXPECT_TRUE(engine.Quiescent());
     EXPECT_EQ(log.Count("Audio: mixer output"), 1);
-    EXPECT_EQ(Mixer().PlayingMusic(), 1);
+    EXPECT_TRUE(Music().open);
+    EXPECT_FALSE(Music().paused);
     EXPECT_EQ(Mixer().Playing(-1), 1);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(PumpUntil([&] { return !se.isPlaying(); }));

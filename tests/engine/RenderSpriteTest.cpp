@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/RenderTestSupport.h"
 
 using namespace engine;
@@ -163,6 +164,42 @@ TEST_F(SpriteTest, DrawsPixelsWhereTheCameraSays) {
     EXPECT_EQ(c.g, 0);
     EXPECT_EQ(at(-0.5f, -8).g, 255);
     EXPECT_EQ(at(0.5f, -8).r, 255);
+    SDL_FreeSurface(s);
+}
+
+// Atlases are cut to what they hold, so their sides are any size: on SDL's software renderer (the
+// offscreen one here) a turned sprite (triangles) and a straight one (the blitter) from such a
+// texture both show their own colours where they should.
+TEST_F(SpriteTest, APictureOfAnySizeDrawsWholeStraightAndTurned) {
+    ASSERT_TRUE(RenderSystem::Get().UseOffscreen(200, 200));
+    MakeCamera(10);  // 10 pixels per world unit
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 90, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(pic);
+    jjtest::Paint(pic, 0, 0, 45, 30, Color::Red());
+    jjtest::Paint(pic, 45, 0, 45, 30, Color::Green());
+    auto tex = Texture::FromSurface(pic, "odd");
+    SDL_FreeSurface(pic);
+    ASSERT_TRUE(tex);
+    tex->filterMode = FilterMode::Point;
+    // 9 x 3 units each: one straight at the top, one turned a quarter at the bottom left.
+    MakeSprite("straight", Sprite::Create(tex, 10), {0, 5, 0}, 0);
+    auto* turned = MakeSprite("turned", Sprite::Create(tex, 10), {-5, -4, 0}, 1);
+    turned->transform()->SetLocalEulerAngles({0, 0, 90});  // a quarter anticlockwise: red end down
+    Frames(1);
+    SDL_Surface* s = RenderSystem::Get().ReadPixels();
+    ASSERT_TRUE(s);
+    auto at = [&](float wx, float wy) { return jjtest::PixelAt(s, int(100 + wx * 10), int(100 - wy * 10)); };
+    struct Probe {
+        float x, y;
+        int r, g;
+    };
+    const Probe probes[] = {{-4, 5, 255, 0}, {-1, 5.5f, 255, 0}, {1, 4.5f, 0, 255}, {4, 5, 0, 255},
+                            {-5, -1, 0, 255}, {-5.5f, -3, 0, 255}, {-4.5f, -5, 255, 0}, {-5, -8, 255, 0}};
+    for (const Probe& p : probes) {
+        const SDL_Color c = at(p.x, p.y);
+        EXPECT_EQ(c.r, p.r) << p.x << "," << p.y;
+        EXPECT_EQ(c.g, p.g) << p.x << "," << p.y;
+    }
     SDL_FreeSurface(s);
 }
 

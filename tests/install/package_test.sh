@@ -67,7 +67,7 @@ while read -r file package _; do
     grep -aq "$file" "$exe_dir/juicejar" || fail "juicejar does not open $file; drop it from runtime-libraries"
     ! objdump -p "$exe_dir/juicejar" | awk '$1 == "NEEDED" { print $2 }' | grep -qxF "$file" ||
         fail "juicejar links $file, which it should open only at run time"
-    path=$(ldconfig -p | awk -v f="$file" '$1 == f { print $NF; exit }')
+    path=$(ldconfig -p | awk -v f="$file" '$1 == f && !seen { print $NF; seen = 1 }')
     [ -n "$path" ] || fail "$file (opened at run time) is not found on this machine"
     owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
     [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1 || true)

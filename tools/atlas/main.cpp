@@ -6,8 +6,9 @@
 // Sprite name = PNG file name without extension. An optional <meta-dir>/<name>.meta.json gives
 // "pivot" [x, y] (normalised from the bottom-left), "border" [l, b, r, t] (9-slice pixels) and
 // "pixelsPerUnit" (a sprite drawn at another scale than the atlas's, e.g. a half-size background).
-// The image stays a power of two on each side: SDL's software renderer fills textured triangles
-// from other sizes with rows of the wrong texels.
+// The sprites are packed into the smallest power-of-two square or oblong, and the image is cut to
+// what they cover (with their extruded edges): the driver holds every texel of it while the
+// atlas is in use, and every renderer takes textures of any size.
 // Any problem is reported and the tool exits non-zero without touching existing outputs.
 //
 //   juicejar-atlas --repalette --master <Atlas>.png --quantised <q>.png --ring-colours K --output <f>.png
@@ -258,8 +259,11 @@ int main(int argc, char** argv) {
              std::to_string(settings.maxSize) + "x" + std::to_string(settings.maxSize));
 
     atlas::Image sheet;
-    sheet.width = packed.width;
-    sheet.height = packed.height;
+    const int edge = settings.padding / 2;
+    for (const atlas::PackRect& r : packed.rects) {
+        sheet.width = std::max(sheet.width, std::min(packed.width, r.x + r.w + edge));
+        sheet.height = std::max(sheet.height, std::min(packed.height, r.y + r.h + edge));
+    }
     sheet.rgba.assign(static_cast<std::size_t>(sheet.width) * sheet.height * 4, 0);
     ordered_json doc;
     doc["image"] = name + ".png";

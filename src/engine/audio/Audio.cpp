@@ -245,4 +245,9 @@ float Audio::VoiceGain(VoiceId id) {
 std::vector<AudioPlayRecord> Audio::PlayHistory() { return {S().history.begin(), S().history.end()}; }
 void Audio::ClearPlayHistory() { S().history.clear(); }
 
+audio_detail::MusicStatus audio_detail::CurrentMusic() {
+    const State& s = S();
+    return s.backend ? s.backend->Music() : MusicStatus{};
+}
+
 }  // namespace engine

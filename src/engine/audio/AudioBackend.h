@@ -25,6 +25,13 @@ struct VoiceStart {
     bool loop = false;
 };
 
+// What the music stream's output is doing (for tests and diagnostics).
+struct MusicStatus {
+    bool open = false;    // a device plays it (or stands paused for it)
+    bool paused = false;
+    double position = 0;  // seconds into the clip
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -50,7 +57,11 @@ public:
     virtual void AllowOpen() {}
     // Blocks until a device being opened or closed is done.
     virtual void Settle() {}
+    virtual MusicStatus Music() const { return {}; }
 };
+
+// The current output's music (nothing when there is no output).
+MusicStatus CurrentMusic();
 
 std::unique_ptr<Backend> MakeSilentBackend();
 // Opened at once: nullptr when no device could be opened (the reason is logged).

@@ -1,8 +1,10 @@
 // The SDL2_mixer output: each voice is a mixer channel playing the clip's decoded chunk.
 // SDL_mixer has no per-channel pitch, so a voice with a pitch other than 1 plays a resampled copy
 // of the chunk made when it starts. A long Ogg clip (music) is not decoded whole: it streams
-// from its compressed bytes through SDL_mixer's one music stream, at the voice's gain (no pan or
-// pitch there); a second streamed voice ends the first.
+// from its compressed bytes, at the voice's gain (no pan or pitch there); a second streamed voice
+// ends the first. On the desktop the music has a device of its own with long periods
+// (MusicDevice), so a still board with music wakes the sound server's client a few times a second
+// and the effects' device closes; in a page it is SDL_mixer's one music stream.
 //
 // The device is opened and closed by a worker thread, one job at a time; the main thread calls
 // the mixer only while the device is open and no job runs. With nothing to hear for a while the
@@ -20,10 +22,14 @@
 #endif
 #include <limits>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/MixerApi.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/audio/MusicDevice.h"
+#endif
 #include "engine/core/Log.h"
 
 namespace engine::audio_detail {
@@ -110,20 +116,25 @@ struct Outcome {
 };
 
 // Off the main thread: loads the library (first time), starts SDL's audio and opens the device.
-Outcome OpenDevice(bool startSubsystem, int channels) {
+// Starts SDL's audio the first time a device is opened (jobs run one at a time, so the first
+// to come starts it); false with the reason in *why.
+bool StartAudio(bool* started, std::string* why) {
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *why = std::string("no sound system (") + SDL_GetError() + ")";
+        return false;
+    }
+    *started = true;
+    return true;
+}
+
+Outcome OpenDevice(int channels) {
     Outcome o;
     std::string why;
     const MixerApi* mix = LoadMixer(&why);
-    if (!mix) {
+    if (!mix || !StartAudio(&o.startedSubsystem, &why)) {
         o.error = "Audio: " + why + "; playing silently";
         return o;
-    }
-    if (startSubsystem) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            o.error = std::string("Audio: no sound system (") + SDL_GetError() + "); playing silently";
-            return o;
-        }
-        o.startedSubsystem = true;
     }
     if (mix->OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
         o.error = std::string("Audio: no sound device (") + SDL_GetError() + "); playing silently";
@@ -147,18 +158,30 @@ Outcome CloseDevice() {
 
 Uint64 NowMs() { return SDL_GetTicks64(); }
 
-// The device's one job at a time: on a worker thread, or done at once in a page (no threads
+// Opening or closing a device is the one kind of SDL audio call that may run on a worker, and
+// no two of them run at once: SDL keeps its open devices in one table.
+std::mutex& DeviceCalls() {
+    static std::mutex m;
+    return m;
+}
+
+// A device's one job at a time: on a worker thread, or done at once in a page (no threads
 // there; Web Audio opens without waiting).
-class Job {
+template <class R>
+class BasicJob {
 public:
-    template <class F, class... A>
-    void Run(F job, A... args) {
+    template <class F>
+    void Run(F job) {
 #ifdef __EMSCRIPTEN__
-        done_ = job(args...);
+        done_ = job();
         running_ = true;
 #else
-        future_ = std::async(std::launch::async, [job, args...] {
-            Outcome o = job(args...);
+        future_ = std::async(std::launch::async, [job = std::move(job)]() mutable {
+            R o;
+            {
+                std::lock_guard lock(DeviceCalls());
+                o = job();
+            }
             // SDL keeps per-thread data (its error text) that only its own threads free.
             SDL_TLSCleanup();
             return o;
@@ -180,7 +203,7 @@ public:
 #endif
     }
     // Waits for the job and takes its outcome.
-    Outcome Take() {
+    R Take() {
 #ifdef __EMSCRIPTEN__
         running_ = false;
         return std::move(done_);
@@ -191,12 +214,13 @@ public:
 
 private:
 #ifdef __EMSCRIPTEN__
-    Outcome done_;
+    R done_;
     bool running_ = false;
 #else
-    std::future<Outcome> future_;
+    std::future<R> future_;
 #endif
 };
+using Job = BasicJob<Outcome>;
 
 class MixerBackend final : public Backend {
 public:
@@ -205,21 +229,33 @@ public:
     ~MixerBackend() override {
         if (job_.Running()) {
             const Outcome o = job_.Take();
-            subsystem_ = subsystem_ || o.startedSubsystem;
+            subsystems_ += o.startedSubsystem ? 1 : 0;
             if (device_ == Device::Opening && o.ok) device_ = Device::Open;
         }
+#ifndef __EMSCRIPTEN__
+        if (musicJob_.Running()) TakeMusic();
+        {
+            std::lock_guard lock(DeviceCalls());
+            music_.reset();
+        }
+#endif
         if (device_ == Device::Open) {
             StopStream();
             mix_->HaltChannel(-1);
             mix_->CloseAudio();
         }
         voices_.clear();
-        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        for (; subsystems_ > 0; --subsystems_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     // Opens on the calling thread; false (logged) when there is no device.
     bool OpenNow() {
-        Finish(OpenDevice(!subsystem_, channels_), true);
+        Outcome o;
+        {
+            std::lock_guard lock(DeviceCalls());
+            o = OpenDevice(channels_);
+        }
+        Finish(o, true);
         return device_ == Device::Open;
     }
 
@@ -310,6 +346,10 @@ public:
 
     void Update(double) override {
         Poll();
+#ifndef __EMSCRIPTEN__
+        if (music_ && musicFor_ == stream_.id && music_->Ended()) StopStream();
+        SyncMusic();
+#endif
         if (device_ != Device::Open) return;
         if (stream_.music && mix_->PlayingMusic() == 0) StopStream();
         for (auto it = voices_.begin(); it != voices_.end();) {
@@ -321,7 +361,7 @@ public:
             }
         }
         const Uint64 now = NowMs();
-        if (!voices_.empty() || StreamAudible()) {
+        if (!voices_.empty() || MixerHearsStream()) {
             quietSince_ = 0;
         } else if (quietSince_ == 0) {
             quietSince_ = now;
@@ -331,8 +371,28 @@ public:
     }
 
     bool Waiting() const override {
+#ifndef __EMSCRIPTEN__
+        if (MusicWaiting()) return true;
+#endif
         if (device_ != Device::Opening && device_ != Device::Closing) return false;
-        return !voices_.empty() || (stream_.id && StreamAudible());
+        return !voices_.empty() || MixerHearsStream();
+    }
+
+    MusicStatus Music() const override {
+        MusicStatus out;
+        if (device_ == Device::Open && stream_.music) {
+            out.open = true;
+            out.paused = mix_->PausedMusic() != 0;
+            out.position = mix_->GetMusicPosition(stream_.music);
+        }
+#ifndef __EMSCRIPTEN__
+        if (music_ && musicFor_ == stream_.id) {
+            out.open = true;
+            out.paused = music_->Paused();
+            out.position = music_->Position();
+        }
+#endif
+        return out;
     }
 
     bool Failed() const override { return device_ == Device::Failed; }
@@ -340,11 +400,23 @@ public:
     void AllowOpen() override {
         allowOpen_ = true;
         if (device_ == Device::Closed) BeginOpen();
+        SyncStream();
     }
 
     void Settle() override {
         // A close may be followed at once by an open for a sound that came meanwhile.
-        while (job_.Running()) Finish(job_.Take(), device_ == Device::Opening);
+        for (;;) {
+            if (job_.Running()) {
+                Finish(job_.Take(), device_ == Device::Opening);
+#ifndef __EMSCRIPTEN__
+            } else if (musicJob_.Running()) {
+                TakeMusic();
+                SyncMusic();
+#endif
+            } else {
+                break;
+            }
+        }
     }
 
 private:
@@ -373,6 +445,9 @@ private:
         if (id == 0) return false;
         if (id == stream_.id) {
             if (unpaused && stream_.paused) return false;
+#ifndef __EMSCRIPTEN__
+            if (OwnMusic()) return !(music_ && musicFor_ == id && music_->Ended());
+#endif
             return !stream_.music || mix_->PlayingMusic() != 0;
         }
         const auto it = voices_.find(id);
@@ -382,13 +457,26 @@ private:
 
     bool StreamAudible() const { return stream_.id && !stream_.paused && !allPaused_ && ToVolume(stream_.gain) > 0; }
 
+    // Whether the stream keeps the effects' device open: only where it plays through it.
+    bool MixerHearsStream() const { return !OwnMusic() && StreamAudible(); }
+
+    // Whether the music has a device of its own (falls back to the mixer's music stream where
+    // the sound driver offers one device only, or the Ogg library is missing).
+    bool OwnMusic() const {
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
+        return !musicViaMixer_;
+#endif
+    }
+
     void EnsureOpen() {
         if (allowOpen_ && device_ == Device::Closed) BeginOpen();
     }
 
     void BeginOpen() {
         device_ = Device::Opening;
-        job_.Run(OpenDevice, !subsystem_, channels_);
+        job_.Run([channels = channels_] { return OpenDevice(channels); });
     }
 
     void BeginClose() {
@@ -412,10 +500,10 @@ private:
         if (!opened) {
             device_ = Device::Closed;
             // A sound came while the device was closing.
-            if (!voices_.empty() || StreamAudible()) EnsureOpen();
+            if (!voices_.empty() || MixerHearsStream()) EnsureOpen();
             return;
         }
-        subsystem_ = subsystem_ || o.startedSubsystem;
+        subsystems_ += o.startedSubsystem ? 1 : 0;
         if (!o.ok) {
             Log::Warning(o.error);
             device_ = Device::Failed;
@@ -513,7 +601,7 @@ private:
         stream_.clip = start.clip;
         stream_.gain = start.gain;
         stream_.loop = start.loop;
-        if (device_ == Device::Open && StreamAudible() && !LoadStream()) {
+        if (!OwnMusic() && device_ == Device::Open && StreamAudible() && !LoadStream()) {
             stream_ = {};
             return 0;
         }
@@ -545,6 +633,9 @@ private:
     // Brings the stream in line with whether it is heard: music off, paused or muted is not
     // decoded to be mixed at nothing.
     void SyncStream() {
+#ifndef __EMSCRIPTEN__
+        if (OwnMusic()) return SyncMusic();
+#endif
         if (!stream_.id) return;
         const bool audible = StreamAudible();
         if (device_ != Device::Open) {
@@ -568,7 +659,87 @@ private:
             mix_->FreeMusic(stream_.music);
         }
         stream_ = {};
+#ifndef __EMSCRIPTEN__
+        SyncMusic();
+#endif
     }
+
+#ifndef __EMSCRIPTEN__
+    struct MusicOutcome {
+        std::unique_ptr<MusicDevice> device;
+        bool startedSubsystem = false;
+        std::string error;
+    };
+
+    bool MusicWanted() const { return OwnMusic() && StreamAudible(); }
+
+    // Not before the effects' device has first opened: that open says whether there is sound at
+    // all (one line, then the silent output takes over), and the two would only queue anyway.
+    bool MusicMayOpen() const {
+        return allowOpen_ && device_ != Device::Failed && (announced_ || device_ != Device::Opening);
+    }
+
+    bool MusicWaiting() const {
+        if (!MusicWanted() || (music_ && musicFor_ == stream_.id)) return false;
+        return musicJob_.Running() || (allowOpen_ && device_ != Device::Failed);
+    }
+
+    void TakeMusic() {
+        MusicOutcome o = musicJob_.Take();
+        subsystems_ += o.startedSubsystem ? 1 : 0;
+        if (o.device) {
+            music_ = std::move(o.device);
+            musicFor_ = musicJobFor_;
+            musicQuietSince_ = 0;
+        } else if (!o.error.empty()) {
+            Log::Info("Audio: music through the effects' device (" + o.error + ")");
+            musicViaMixer_ = true;
+            SyncStream();
+        }
+    }
+
+    // One job closes the device of a stream no longer played and opens the one now heard.
+    void RunMusicJob(std::unique_ptr<MusicDevice> old, bool open) {
+        MusicDevice::Request request{stream_.clip, stream_.resumeAt, stream_.loop, stream_.gain};
+        musicJobFor_ = open ? stream_.id : 0;
+        musicJob_.Run([old = std::move(old), open, request]() mutable {
+            old.reset();
+            MusicOutcome o;
+            if (!open) return o;
+            if (!StartAudio(&o.startedSubsystem, &o.error)) return o;
+            o.device = MusicDevice::Open(request, &o.error);
+            return o;
+        });
+    }
+
+    // Brings the music's device in line with the stream: opened when it is heard, paused when it
+    // is not, closed after a quiet stretch (the place kept) or when another stream takes over.
+    void SyncMusic() {
+        if (musicJob_.Ready()) TakeMusic();
+        if (musicJob_.Running()) return;
+        if (music_ && musicFor_ != stream_.id) {
+            music_->SetPaused(true);
+            return RunMusicJob(std::move(music_), MusicWanted() && MusicMayOpen());
+        }
+        if (music_) {
+            const bool audible = StreamAudible();
+            music_->SetGain(stream_.gain);
+            music_->SetPaused(!audible);
+            const Uint64 now = NowMs();
+            if (audible) {
+                musicQuietSince_ = 0;
+            } else if (musicQuietSince_ == 0) {
+                musicQuietSince_ = now;
+            } else if (static_cast<double>(now - musicQuietSince_) >= g_closeAfter * 1000.0) {
+                stream_.resumeAt = music_->Position();
+                musicFor_ = 0;
+                RunMusicJob(std::move(music_), false);
+            }
+            return;
+        }
+        if (MusicWanted() && MusicMayOpen()) RunMusicJob(nullptr, true);
+    }
+#endif
 
     void ApplyGain(int channel, float gain, float pan) {
         mix_->Volume(channel, ToVolume(gain));
@@ -583,7 +754,7 @@ private:
     const bool deferred_;
     bool allowOpen_;
     bool announced_ = false;
-    bool subsystem_ = false;
+    int subsystems_ = 0;  // SDL audio starts made by this output's jobs
     Device device_ = Device::Closed;
     Job job_;
     DeviceFormat format_;
@@ -593,6 +764,14 @@ private:
     std::map<VoiceId, Voice> voices_;
     std::map<int, VoiceId> channelOwner_;
     Stream stream_;
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<MusicDevice> music_;
+    VoiceId musicFor_ = 0;  // the stream music_ plays
+    BasicJob<MusicOutcome> musicJob_;
+    VoiceId musicJobFor_ = 0;
+    bool musicViaMixer_ = false;
+    Uint64 musicQuietSince_ = 0;
+#endif
 };
 
 }  // namespace
