@@ -7,13 +7,15 @@
 //   the game's thread would use, in percent of one core.
 // - BM_ShippedSize: the bytes of the shipped assets beside the executable (the installed
 //   binary is stripped; its size is reported as built).
+// Without the game's data and built art the program runs nothing and fails (GameBenchMain.h).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 
+#include "GameBenchMain.h"
+#include "content/autoplay/ScriptedPlay.h"
 #include "content/level/GameScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -29,17 +31,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 struct Session {
     fs::path dir = fs::temp_directory_path() / ("jj-bench-idle-" + std::to_string(::getpid()));
     Session() {
-        Log::SetConsoleEnabled(false);
+        Log::SetConsoleLevel(LogLevel::Error);  // the game's own lines would bury the table
         Prefs::Open(dir);
         Audio::Init(AudioMode::Silent);
     }
@@ -81,9 +76,9 @@ void BM_SettledBoardIdle(benchmark::State& state) {
         FramePacer pacer({[&] { return now; }, [&](double s) { now += std::max(s, 0.0); },
                           [&](double s) { now += s; }});
         const std::uint64_t frames0 = Time::frameCount(), shown0 = RenderSystem::Get().framesPresented();
-        const double cpu0 = CpuSeconds();
+        const double cpu0 = content::CpuSeconds();
         while (now < 60) pacer.Step();
-        const double cpu = CpuSeconds() - cpu0;
+        const double cpu = content::CpuSeconds() - cpu0;
         state.counters["frames_in_60s"] = static_cast<double>(Time::frameCount() - frames0);
         state.counters["presented_in_60s"] = static_cast<double>(RenderSystem::Get().framesPresented() - shown0);
         state.counters["game_cpu_pct"] = 100.0 * cpu / 60.0;
@@ -114,4 +109,4 @@ BENCHMARK(BM_ShippedSize)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+JJ_GAME_BENCHMARK_MAIN();

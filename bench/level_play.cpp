@@ -4,9 +4,12 @@
 // Argument 1 draws every frame into the null backend instead, for comparison: both rows play the
 // same game (the label is the board's fingerprint after the last frame). Reports frames per CPU
 // second of the frame loop, that as a multiple of real time, and the peak resident memory.
+// Without the game's data and built art the program runs nothing and fails (GameBenchMain.h); a
+// row whose run logged an error fails too (a stale art folder missing an atlas).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include "GameBenchMain.h"
 #include "content/autoplay/ScriptedPlay.h"
 #include "engine/core/Log.h"
 
@@ -19,11 +22,16 @@ double PeakMegabytes() {
 }
 
 void BM_LevelPlay(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
+    // Only errors: the run's own lines would bury the table.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     content::ScriptedPlaySettings settings;
     settings.drawn = state.range(0) == 1;
     content::ScriptedPlayResult run;
     for (auto _ : state) run = content::PlayScripted(settings);
+    if (!run.error.empty()) return jjbench::FailRow(state, run.error);
+    if (run.errorLines > 0) {
+        return jjbench::FailRow(state, "the run logged " + std::to_string(run.errorLines) + " error lines: it measured a broken game");
+    }
     const double frameRate = run.cpuSeconds > 0 ? settings.frames / run.cpuSeconds : 0;
     state.counters["frames_per_cpu_s"] = frameRate;
     state.counters["x_real_time"] = frameRate / 60.0;
@@ -37,4 +45,4 @@ BENCHMARK(BM_LevelPlay)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillise
 
 }  // namespace
 
-BENCHMARK_MAIN();
+JJ_GAME_BENCHMARK_MAIN();

@@ -2,8 +2,6 @@
 // with no error line, and a run cut short reported as a failure.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -12,33 +10,16 @@
 #include <regex>
 #include <string>
 
+#include "content/autoplay/ScriptedPlay.h"
+#include "support/RunCommand.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::string out;  // stdout and stderr
-};
+using GameRun = jjtest::CommandRun;
 
-GameRun RunGame(const std::string& args) {
-    GameRun r;
-    const std::string cmd = std::string(JJ_GAME_EXE) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-double ChildrenCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+GameRun RunGame(const std::string& args) { return jjtest::RunCommand(std::string(JJ_GAME_EXE) + " " + args); }
 
 class Autoplay : public ::testing::Test {
 protected:
@@ -59,10 +40,10 @@ constexpr int kLevels = 13;
 #endif
 
 TEST_F(Autoplay, PlaysTheLevelsInOrderWithoutAnError) {
-    const double cpu0 = ChildrenCpuSeconds();
+    const double cpu0 = content::CpuSeconds(content::CpuOf::Children);
     const std::string n = std::to_string(kLevels);
     const GameRun r = RunGame("--headless --autoplay --levels " + n + " --seed 7 --data-dir " + dir.string());
-    const double cpu = ChildrenCpuSeconds() - cpu0;
+    const double cpu = content::CpuSeconds(content::CpuOf::Children) - cpu0;
     EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, std::regex("(^|\n)autoplay: passed " + n + " levels in ([0-9]+) frames\n")));

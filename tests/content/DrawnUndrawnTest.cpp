@@ -48,6 +48,8 @@ TEST_F(DrawnUndrawnTest, OneSeedPlaysTheSameGameDrawnAndUndrawnRunAfterRun) {
     EXPECT_GE(undrawnRun.levelsPassed, 2) << undrawnRun.fingerprint;
     EXPECT_GT(undrawnRun.taps, 10);
     EXPECT_EQ(drawnRun.taps, undrawnRun.taps);
+    // Clean runs, as the level-play benchmark requires of its rows.
+    EXPECT_EQ(drawnRun.errorLines + undrawnRun.errorLines, 0);
 }
 
 }  // namespace

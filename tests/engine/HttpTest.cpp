@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,6 +199,23 @@ TEST_F(HttpTest, CancelledAndShutDownRequestsNeverCallBack) {
     ASSERT_NE(next, nullptr);
     PumpUntilDone(next);
     EXPECT_EQ(second.response.body, "arrived");
+}
+
+// Without libcurl every request is answered in the same Pump, so the throwing callback is
+// followed by the others of its frame.
+TEST_F(HttpTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
+    engine::curl::UseLibraryForTests("libjj-no-such-curl.so.4");
+    engine::LogCapture log;
+    Outcome before, after;
+    Http::Get(server_.Url("/hello"), Record(before));
+    Http::Get(server_.Url("/hello"), [](const engine::HttpResponse&) { throw std::runtime_error("bad answer"); });
+    Http::Get(server_.Url("/hello"), Record(after));
+    EXPECT_NO_THROW(Http::Pump());
+    EXPECT_EQ(before.calls, 1);
+    EXPECT_EQ(after.calls, 1);
+    EXPECT_TRUE(log.Contains("Http: request callback failed: bad answer", engine::LogLevel::Error));
+    EXPECT_EQ(Http::ActiveCount(), 0u);
+    engine::curl::UseLibraryForTests(engine::curl::kLibrary);
 }
 
 }  // namespace

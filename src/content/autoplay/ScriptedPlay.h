@@ -27,10 +27,26 @@ struct ScriptedPlayResult {
     int levelsPassed = 0;
     // Process CPU time spent in the frames.
     double cpuSeconds = 0;
+    // Why the run was not played (empty when it was); said in an error line too.
+    std::string error;
+    // Error lines logged while it played: a run that logged any measured a broken game.
+    int errorLines = 0;
 };
 
+// Why the game's data or its built art is not where this process looks for them (a program
+// copied away from the build tree finds neither beside itself); empty when both are there.
+// Without them the game loads placeholders (the undrawn game too) and a run measures nothing it
+// claims.
+std::string MissingGameAssets();
+
+// CPU time (user and system, every thread) used so far by this process, or by the children it
+// has waited for: the clock cpuSeconds is read on.
+enum class CpuOf { Process, Children };
+double CpuSeconds(CpuOf of = CpuOf::Process);
+
 // afterFrame, when given, is called after every frame, inside the timed stretch. The process
-// state is reset again at the end.
+// state is reset again at the end. Without the game's assets nothing is played: the result
+// carries the reason.
 ScriptedPlayResult PlayScripted(const ScriptedPlaySettings& settings,
                                 const std::function<void(const AutoPlayer&)>& afterFrame = {});
 

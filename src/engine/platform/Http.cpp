@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <map>
 #include <system_error>
 
@@ -17,15 +16,11 @@
 #include "engine/core/Product.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HttpCurl.h"
+#include "engine/platform/HttpShared.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
-
-struct HttpAccess {
-    static HttpResponse& R(HttpRequest& r) { return r.response_; }
-    static std::uint64_t& Id(HttpRequest& r) { return r.id_; }
-};
 
 namespace {
 
@@ -352,12 +347,6 @@ void Finish(Transfer& t, CURLcode code) {
 
 }  // namespace
 
-void HttpRequest::Cancel() {
-    if (IsDone()) return;
-    response_.result = HttpResult::Cancelled;
-    response_.error = "cancelled";
-}
-
 HttpHandle Http::Get(std::string url, HttpCallback done, HttpOptions options) {
     auto t = Prepare(url, std::move(done), options);
     if (t->easy) t->api->easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
@@ -445,14 +434,7 @@ void Http::Pump() {
         }
     }
     // Callbacks run last, so they may start new requests or shut the client down.
-    for (auto& t : finished) {
-        if (!t->done) continue;
-        try {
-            t->done(HttpAccess::R(*t->handle));
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Http: request callback failed: ") + e.what());
-        }
-    }
+    RunHttpCallbacks(finished);
 }
 
 std::size_t Http::ActiveCount() {

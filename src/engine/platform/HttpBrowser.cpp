@@ -9,7 +9,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <exception>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -18,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/HttpShared.h"
 
 namespace fs = std::filesystem;
 
@@ -116,11 +116,6 @@ EM_JS(void, jj_http_abort, (int id), {
 });
 
 namespace engine {
-
-struct HttpAccess {
-    static HttpResponse& R(HttpRequest& r) { return r.response_; }
-    static std::uint64_t& Id(HttpRequest& r) { return r.id_; }
-};
 
 namespace {
 
@@ -242,12 +237,6 @@ HttpHandle Start(const std::string& method, std::string url, HttpCallback done, 
 
 }  // namespace
 
-void HttpRequest::Cancel() {
-    if (IsDone()) return;
-    response_.result = HttpResult::Cancelled;
-    response_.error = "cancelled";
-}
-
 HttpHandle Http::Get(std::string url, HttpCallback done, HttpOptions options) {
     return Start("GET", std::move(url), std::move(done), options, {}, {});
 }
@@ -297,14 +286,7 @@ void Http::Pump() {
         }
     }
     // Callbacks run last, so they may start new requests or shut the client down.
-    for (auto& t : finished) {
-        if (!t->done) continue;
-        try {
-            t->done(HttpAccess::R(*t->handle));
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Http: request callback failed: ") + e.what());
-        }
-    }
+    RunHttpCallbacks(finished);
 }
 
 std::size_t Http::ActiveCount() {
