@@ -31,6 +31,33 @@ protected:
         cam->backgroundColor = Color::Blue();
         return cam;
     }
+    // w x h, blue but for a red band from x and a green one after it, each `band` wide.
+    static std::shared_ptr<Texture> RedThenGreen(int w, int h, int x, int band) {
+        SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!pic) return nullptr;
+        jjtest::Paint(pic, 0, 0, w, h, Color::Blue());
+        jjtest::Paint(pic, x, 0, band, h, Color::Red());
+        jjtest::Paint(pic, x + band, 0, band, h, Color::Green());
+        auto tex = Texture::FromSurface(pic, "bands");
+        SDL_FreeSurface(pic);
+        return tex;
+    }
+    struct ColourProbe {
+        float x, y;  // world units, 10 pixels each, from the middle of the picture
+        bool red;    // else green
+    };
+    // The offscreen picture (side x side pixels) shows red or green at each probe.
+    static void ExpectRedOrGreen(int side, std::initializer_list<ColourProbe> probes) {
+        SDL_Surface* s = RenderSystem::Get().ReadPixels();
+        ASSERT_TRUE(s);
+        for (const ColourProbe& p : probes) {
+            const SDL_Color c = jjtest::PixelAt(s, int(side / 2 + p.x * 10), int(side / 2 - p.y * 10));
+            EXPECT_EQ(c.r, p.red ? 255 : 0) << p.x << "," << p.y;
+            EXPECT_EQ(c.g, p.red ? 0 : 255) << p.x << "," << p.y;
+            EXPECT_EQ(c.b, 0) << p.x << "," << p.y;
+        }
+        SDL_FreeSurface(s);
+    }
     SpriteRenderer* MakeSprite(const std::string& name, std::shared_ptr<Sprite> sprite, Vector3 pos, int order) {
         auto* go = GameObject::Create(name);
         go->transform()->SetPosition(pos);
@@ -173,12 +200,7 @@ TEST_F(SpriteTest, DrawsPixelsWhereTheCameraSays) {
 TEST_F(SpriteTest, APictureOfAnySizeDrawsWholeStraightAndTurned) {
     ASSERT_TRUE(RenderSystem::Get().UseOffscreen(200, 200));
     MakeCamera(10);  // 10 pixels per world unit
-    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 90, 30, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_TRUE(pic);
-    jjtest::Paint(pic, 0, 0, 45, 30, Color::Red());
-    jjtest::Paint(pic, 45, 0, 45, 30, Color::Green());
-    auto tex = Texture::FromSurface(pic, "odd");
-    SDL_FreeSurface(pic);
+    auto tex = RedThenGreen(90, 30, 0, 45);
     ASSERT_TRUE(tex);
     tex->filterMode = FilterMode::Point;
     // 9 x 3 units each: one straight at the top, one turned a quarter at the bottom left.
@@ -186,21 +208,8 @@ TEST_F(SpriteTest, APictureOfAnySizeDrawsWholeStraightAndTurned) {
     auto* turned = MakeSprite("turned", Sprite::Create(tex, 10), {-5, -4, 0}, 1);
     turned->transform()->SetLocalEulerAngles({0, 0, 90});  // a quarter anticlockwise: red end down
     Frames(1);
-    SDL_Surface* s = RenderSystem::Get().ReadPixels();
-    ASSERT_TRUE(s);
-    auto at = [&](float wx, float wy) { return jjtest::PixelAt(s, int(100 + wx * 10), int(100 - wy * 10)); };
-    struct Probe {
-        float x, y;
-        int r, g;
-    };
-    const Probe probes[] = {{-4, 5, 255, 0}, {-1, 5.5f, 255, 0}, {1, 4.5f, 0, 255}, {4, 5, 0, 255},
-                            {-5, -1, 0, 255}, {-5.5f, -3, 0, 255}, {-4.5f, -5, 255, 0}, {-5, -8, 255, 0}};
-    for (const Probe& p : probes) {
-        const SDL_Color c = at(p.x, p.y);
-        EXPECT_EQ(c.r, p.r) << p.x << "," << p.y;
-        EXPECT_EQ(c.g, p.g) << p.x << "," << p.y;
-    }
-    SDL_FreeSurface(s);
+    ExpectRedOrGreen(200, {{-4, 5, true}, {-1, 5.5f, true}, {1, 4.5f, false}, {4, 5, false},
+                           {-5, -1, false}, {-5.5f, -3, false}, {-4.5f, -5, true}, {-5, -8, true}});
 }
 
 // SDL's software triangle filler overflows on a large triangle far into a large texture (a
@@ -209,34 +218,14 @@ TEST_F(SpriteTest, APictureOfAnySizeDrawsWholeStraightAndTurned) {
 TEST_F(SpriteTest, ALargeTurnedSpriteFromFarIntoALargeTextureDrawsRight) {
     ASSERT_TRUE(RenderSystem::Get().UseOffscreen(1080, 1080));
     MakeCamera(54);  // 10 pixels per world unit
-    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 2048, 2048, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_TRUE(pic);
-    jjtest::Paint(pic, 0, 0, 2048, 2048, Color::Blue());
-    jjtest::Paint(pic, 1500, 0, 274, 2048, Color::Red());
-    jjtest::Paint(pic, 1774, 0, 274, 2048, Color::Green());
-    auto tex = Texture::FromSurface(pic, "large");
-    SDL_FreeSurface(pic);
+    auto tex = RedThenGreen(2048, 2048, 1500, 274);
     ASSERT_TRUE(tex);
     // 548 texels across, drawn 100 units (1000 pixels) wide, turned 20 degrees anticlockwise.
     auto* big = MakeSprite("big", Sprite::Create(tex, Rect{1500, 1500, 548, 548}, {0.5f, 0.5f}, 5.48f), {0, 0, 0}, 0);
     big->transform()->SetLocalEulerAngles({0, 0, 20});
     Frames(1);
-    SDL_Surface* s = RenderSystem::Get().ReadPixels();
-    ASSERT_TRUE(s);
-    auto at = [&](float wx, float wy) { return jjtest::PixelAt(s, int(540 + wx * 10), int(540 - wy * 10)); };
-    struct Probe {
-        float x, y;
-        bool red;
-    };
-    const Probe probes[] = {{-23.5f, -8.5f, true}, {-47.9f, 14.5f, true}, {-38.5f, 17.9f, true},
-                            {23.5f, 8.5f, false}, {47.9f, -14.5f, false}, {38.5f, -17.9f, false}};
-    for (const Probe& p : probes) {
-        const SDL_Color c = at(p.x, p.y);
-        EXPECT_EQ(c.r, p.red ? 255 : 0) << p.x << "," << p.y;
-        EXPECT_EQ(c.g, p.red ? 0 : 255) << p.x << "," << p.y;
-        EXPECT_EQ(c.b, 0) << p.x << "," << p.y;
-    }
-    SDL_FreeSurface(s);
+    ExpectRedOrGreen(1080, {{-23.5f, -8.5f, true}, {-47.9f, 14.5f, true}, {-38.5f, 17.9f, true},
+                            {23.5f, 8.5f, false}, {47.9f, -14.5f, false}, {38.5f, -17.9f, false}});
 }
 
 TEST_F(SpriteTest, SlicedSpriteKeepsItsCorners) {
