@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "engine/core/LibrarySymbols.h"
+
 namespace engine::audio_detail {
 namespace {
 
@@ -17,11 +19,7 @@ struct Loaded {
 #define JJ_MIX(name) api.name = &Mix_##name
 #else
 // A name the library lacks leaves its entry empty; the caller reports the first one missing.
-#define JJ_MIX(name)                                                                              \
-    do {                                                                                          \
-        api.name = reinterpret_cast<decltype(api.name)>(SDL_LoadFunction(handle, "Mix_" #name)); \
-        if (!api.name && missing.empty()) missing = "Mix_" #name;                                 \
-    } while (false)
+#define JJ_MIX(name) symbols.Find(api.name, "Mix_" #name)
 #endif
 
 Loaded Load() {
@@ -34,6 +32,7 @@ Loaded Load() {
         out.why = std::string("cannot load ") + kMixerLibrary + " (" + SDL_GetError() + ")";
         return out;
     }
+    LibrarySymbols symbols(handle);
 #endif
     JJ_MIX(Linked_Version);
     JJ_MIX(OpenAudioDevice);
@@ -60,6 +59,9 @@ Loaded Load() {
     JJ_MIX(SetPanning);
     JJ_MIX(GroupAvailable);
     JJ_MIX(GetMusicPosition);
+#ifndef __EMSCRIPTEN__
+    missing = symbols.missing();
+#endif
     if (!missing.empty()) {
         out.why = std::string(kMixerLibrary) + " has no " + missing + " (SDL2_mixer 2.6 or later is needed)";
 #ifndef __EMSCRIPTEN__

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/core/LibrarySymbols.h"
 #include "engine/core/Log.h"
 
 namespace engine::audio_detail {
@@ -37,20 +38,16 @@ LoadedVorbis LoadVorbisNow() {
         out.why = std::string("cannot load ") + kVorbisFileLibrary + " (" + SDL_GetError() + ")";
         return out;
     }
-    std::string missing;
-    const auto need = [&](auto& slot, const char* name) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(handle, name));
-        if (!slot && missing.empty()) missing = name;
-    };
+    LibrarySymbols symbols(handle);
     VorbisApi& api = out.api;
-    need(api.open_callbacks, "ov_open_callbacks");
-    need(api.clear, "ov_clear");
-    need(api.info, "ov_info");
-    need(api.read, "ov_read");
-    need(api.pcm_seek, "ov_pcm_seek");
-    need(api.pcm_tell, "ov_pcm_tell");
-    if (!missing.empty()) {
-        out.why = std::string(kVorbisFileLibrary) + " has no " + missing;
+    symbols.Find(api.open_callbacks, "ov_open_callbacks");
+    symbols.Find(api.clear, "ov_clear");
+    symbols.Find(api.info, "ov_info");
+    symbols.Find(api.read, "ov_read");
+    symbols.Find(api.pcm_seek, "ov_pcm_seek");
+    symbols.Find(api.pcm_tell, "ov_pcm_tell");
+    if (!symbols.missing().empty()) {
+        out.why = std::string(kVorbisFileLibrary) + " has no " + symbols.missing();
         SDL_UnloadObject(handle);
         return out;
     }

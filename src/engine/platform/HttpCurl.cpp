@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/core/LibrarySymbols.h"
 #include "engine/core/Log.h"
 
 namespace engine::curl {
@@ -25,19 +26,12 @@ State& S() {
     return state;
 }
 
-template <class F>
-bool Find(void* lib, const char* name, F& slot, std::string& missing) {
-    slot = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
-    if (!slot && missing.empty()) missing = name;
-    return slot != nullptr;
-}
-
 std::string Try(State& s) {
     void* lib = SDL_LoadObject(s.file.c_str());
     if (!lib) return s.file + " cannot be loaded: " + SDL_GetError();
     Api a{};
-    std::string missing;
-#define JJ_CURL_FIND(name) Find(lib, "curl_" #name, a.name, missing)
+    LibrarySymbols symbols(lib);
+#define JJ_CURL_FIND(name) symbols.Find(a.name, "curl_" #name)
     JJ_CURL_FIND(global_init), JJ_CURL_FIND(version_info), JJ_CURL_FIND(easy_init), JJ_CURL_FIND(easy_setopt),
         JJ_CURL_FIND(easy_getinfo), JJ_CURL_FIND(easy_cleanup), JJ_CURL_FIND(easy_strerror),
         JJ_CURL_FIND(multi_init), JJ_CURL_FIND(multi_cleanup), JJ_CURL_FIND(multi_add_handle),
@@ -48,7 +42,7 @@ std::string Try(State& s) {
 #undef JJ_CURL_FIND
     // A library without curl's functions is left open: unloading what may have started threads or
     // registered handlers at load is not safe, and it is opened once.
-    if (!missing.empty()) return s.file + " is not a usable libcurl: it has no " + missing;
+    if (!symbols.missing().empty()) return s.file + " is not a usable libcurl: it has no " + symbols.missing();
     const curl_version_info_data* v = a.version_info(CURLVERSION_NOW);
     if (!v || v->version_num < kOldestVersion) {
         return s.file + " is libcurl " + (v && v->version ? v->version : "of an unknown version") +
