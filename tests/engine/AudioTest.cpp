@@ -229,6 +229,13 @@ const engine::audio_detail::MixerApi& Mixer() {
 
 engine::audio_detail::MusicStatus Music() { return engine::audio_detail::CurrentMusic(); }
 
+// The game's music, looping, as the game plays it.
+void PlayTheMusic(AudioPlayer& bgm) {
+    bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
+    bgm.SetLoop(true);
+    bgm.Play();
+}
+
 // Whether the mixer has a device open, once no open or close is under way.
 bool DeviceOpen() {
     Audio::WaitForDevice();
@@ -395,9 +402,7 @@ TEST_F(MixerAudioTest, SilencedMusicLetsTheDeviceCloseAndGoesOnWhereItWas) {
                         {"pause", [](AudioPlayer&, bool off) { Audio::SetPaused(off); }}};
     for (const Way& way : ways) {
         AudioPlayer bgm;
-        bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
-        bgm.SetLoop(true);
-        bgm.Play();
+        PlayTheMusic(bgm);
         PumpFor(std::chrono::milliseconds(600));
         ASSERT_TRUE(Music().open) << way.name;
         const double before = Music().position;
@@ -521,9 +526,7 @@ TEST(PulseAudioTest, MusicPlaysOnItsOwnDeviceWhileTheEffectsDeviceSleeps) {
     ASSERT_TRUE(Audio::Init(engine::AudioMode::Device));
     {
         AudioPlayer bgm, se;
-        bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
-        bgm.SetLoop(true);
-        bgm.Play();
+        PlayTheMusic(bgm);
         se.PlayOneShot(Tone("tone", 0.2, 44100, 2));
         ASSERT_TRUE(PumpUntil([] { return !Audio::IsWaiting(); }));
         EXPECT_TRUE(Music().open);
@@ -569,9 +572,7 @@ TEST(DeferredAudioTest, WhatPlaysBeforeTheDeviceOpensStartsWhenItDoes) {
     engine.System<engine::AudioSystem>();
 
     AudioPlayer bgm, se;
-    bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
-    bgm.SetLoop(true);
-    bgm.Play();
+    PlayTheMusic(bgm);
     se.PlayOneShot(Tone("tone", 0.3, 44100, 2));
     for (int i = 0; i < 10; ++i) Audio::Update(0.016);
     EXPECT_TRUE(bgm.isPlaying());
@@ -605,9 +606,7 @@ TEST(DeferredAudioTest, OneShotsAskedForLongBeforeTheDeviceOpenedAreDropped) {
     engine::LogCapture log;
     Audio::Init(engine::AudioMode::Deferred);
     AudioPlayer bgm, se;
-    bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
-    bgm.SetLoop(true);
-    bgm.Play();
+    PlayTheMusic(bgm);
     se.PlayOneShot(Tone("tone", 0.3, 44100, 2));
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     AudioPlayer late;
@@ -631,9 +630,7 @@ TEST(DeferredAudioTest, WithoutADeviceTheSoundsGoOnSilently) {
     engine::LogCapture log;
     Audio::Init(engine::AudioMode::Deferred);
     AudioPlayer bgm, se;
-    bgm.SetClip(AudioClip::Load("audio/bgm/bg"));
-    bgm.SetLoop(true);
-    bgm.Play();
+    PlayTheMusic(bgm);
     bgm.Pause();
     se.PlayOneShot(Tone("tone", 0.3));
     Audio::StartOpening();
