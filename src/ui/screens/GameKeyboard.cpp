@@ -28,18 +28,9 @@ namespace {
 constexpr int kRingOrder = 400;
 constexpr float kRingSize = 1.6f;  // world units: a fruit and a margin
 
-GameObject* FindActiveDeep(GameObject* root, const std::string& name) {
-    if (!root || !root->activeInHierarchy()) return nullptr;
-    if (root->name() == name) return root;
-    for (Transform* child : root->transform()->children()) {
-        if (GameObject* found = FindActiveDeep(child->gameObject(), name)) return found;
-    }
-    return nullptr;
-}
-
 GameObject* FirstButton(GameObject* popup, std::initializer_list<const char*> names) {
     for (const char* n : names) {
-        if (GameObject* b = FindActiveDeep(popup, n)) return b;
+        if (GameObject* b = GameKeyboard::FindShown(popup, n)) return b;
     }
     return nullptr;
 }
@@ -99,7 +90,7 @@ void GameKeyboard::OnKey(SDL_Keycode key, Uint16 mod) {
     if (paused) {
         if (key == SDLK_ESCAPE || key == SDLK_p || key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
             GameObject* overlay = UIManager::Instance ? UIManager::Instance->transform()->gameObject() : nullptr;
-            if (!TapUI(FindActiveDeep(overlay, UIPausePopUp::kResumeButton))) pause->Resume();
+            if (!TapUI(FindShown(overlay, UIPausePopUp::kResumeButton))) pause->Resume();
         }
         return;
     }
@@ -209,6 +200,15 @@ void GameKeyboard::TapAtScreen(Vector2 px) {
     input.Inject({PointerPhase::Release, PointerEvent::kMouse, 0, at, {0, 0}});
     // The real mouse is where it was.
     input.Inject({PointerPhase::Move, PointerEvent::kMouse, 0, mouse, {0, 0}});
+}
+
+GameObject* GameKeyboard::FindShown(GameObject* root, const std::string& name) {
+    if (!root || !root->activeInHierarchy()) return nullptr;
+    if (root->name() == name) return root;
+    for (Transform* child : root->transform()->children()) {
+        if (GameObject* found = FindShown(child->gameObject(), name)) return found;
+    }
+    return nullptr;
 }
 
 bool GameKeyboard::TapUI(GameObject* element) {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -42,6 +43,9 @@ public:
     // A tap on a UI element's centre, or on a world object's drawn position; false if not shown.
     static bool TapUI(engine::GameObject* element);
     static bool TapWorld(engine::GameObject* object);
+    // The first object named name under root (itself included) that is shown; inactive branches
+    // are skipped.
+    static engine::GameObject* FindShown(engine::GameObject* root, const std::string& name);
 
     void Awake() override;
     void OnEnable() override;

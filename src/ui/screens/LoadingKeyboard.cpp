@@ -10,19 +10,6 @@
 
 using namespace engine;
 
-namespace {
-
-GameObject* ActiveNamed(GameObject* root, const std::string& name) {
-    if (!root || !root->activeInHierarchy()) return nullptr;
-    if (root->name() == name) return root;
-    for (Transform* child : root->transform()->children()) {
-        if (GameObject* found = ActiveNamed(child->gameObject(), name)) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void LoadingKeyboard::OnEnable() {
     RenderSystem* rs = RenderSystem::Find();
     if (!rs || !rs->window()) return;
@@ -45,11 +32,11 @@ GameObject* LoadingKeyboard::MainButton() const {
     // Topmost first: the health tip over everything, then the consent over the sign-in button.
     for (const auto& root : SceneManager::GetActiveScene().roots()) {
         if (auto* tip = root->GetComponentInChildren<UITapTapHealthTip>()) {
-            if (GameObject* sure = ActiveNamed(tip->gameObject(), UITapTapHealthTip::kSureButton)) return sure;
+            if (GameObject* sure = GameKeyboard::FindShown(tip->gameObject(), UITapTapHealthTip::kSureButton)) return sure;
         }
     }
-    if (GameObject* agree = ActiveNamed(ui->loaderPopTips.Get(), "btnAgree")) return agree;
-    return ActiveNamed(ui->Singin.Get(), "btnSingin");
+    if (GameObject* agree = GameKeyboard::FindShown(ui->loaderPopTips.Get(), "btnAgree")) return agree;
+    return GameKeyboard::FindShown(ui->Singin.Get(), "btnSingin");
 }
 
 void LoadingKeyboard::OnKey(SDL_Keycode key, Uint16 mod) {
